@@ -1,0 +1,15 @@
+# A static library made of every source file in the given folders under src/.
+function(zifferon_folder_library name)
+  set(sources "")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  if(NOT sources)
+    # A folder that has no sources yet still makes a library.
+    set(sources ${CMAKE_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()

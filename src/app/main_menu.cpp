@@ -1,0 +1,150 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "computer/computer.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "screen/console.h"
+#include "screen/furniture.h"
+
+namespace Zifferon {
+
+namespace {
+
+struct MenuItem {
+  int row;
+  std::string_view text;
+};
+
+constexpr int MenuColumn = 32;
+constexpr std::array<MenuItem, 3> MainMenuItems{{
+    {10, "Play the Game"},
+    {12, "Instructions"},
+    {16, "Quit the Program"},
+}};
+
+constexpr int EnterCode = 13;
+constexpr int SpaceCode = 32;
+constexpr int UpScanCode = 72;
+constexpr int DownScanCode = 80;
+
+void DrawMenuBox() {
+  DrawHeaderBar();
+  DrawFrame(8, 25, 18, 55, 5, 0);
+  Locate(14, 32);
+  PrintText(std::string(16, static_cast<char>(205)));
+  MenuSelection = 1;
+}
+
+void DrawMenuItems() {
+  for (int k = 1; k <= static_cast<int>(MainMenuItems.size()); ++k) {
+    if (k == MenuSelection) {
+      SetColor(0, 7);
+    } else {
+      SetColor(6, 0);
+    }
+    const MenuItem& item = MainMenuItems[static_cast<std::size_t>(k - 1)];
+    Locate(item.row, MenuColumn);
+    PrintText(item.text);
+  }
+}
+
+// A click stands for a key: Enter on an item's row, Down elsewhere.
+void TurnClickIntoKey() {
+  switch (MouseRow) {
+    case 10:
+      MenuSelection = 1;
+      KeyCode = EnterCode;
+      break;
+    case 12:
+      MenuSelection = 2;
+      KeyCode = EnterCode;
+      SetMouseWindow(25, 2, 25, 29);
+      break;
+    case 16:
+      MenuSelection = 3;
+      KeyCode = EnterCode;
+      SetMouseWindow(17, 47, 17, 49);
+      break;
+    default:
+      KeyCode = DownScanCode;
+      break;
+  }
+}
+
+// The menu item loop; returns the chosen item.
+int ChooseMenuItem() {
+  for (;;) {
+    DrawMenuItems();
+    if (MouseEnabled) {
+      SetMouseWindow(10, 32, 16, 47);
+      SetMousePosition(10, 45);
+    }
+    GetKeyOrClick();
+    if (MouseEnabled && MouseClicked) TurnClickIntoKey();
+    switch (KeyCode) {
+      case DownScanCode:
+      case SpaceCode:
+        MenuSelection = MenuSelection % 3 + 1;
+        break;
+      case UpScanCode:
+        MenuSelection = (MenuSelection + 1) % 3 + 1;
+        break;
+      case EnterCode:
+        return MenuSelection;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  for (;;) {
+    DrawMenuBox();
+    for (bool backToFullEntry = false; !backToFullEntry;) {
+      switch (ChooseMenuItem()) {
+        case 1:
+          ++GameNumber;
+          SetUpGame();
+          PlayRounds();
+          backToFullEntry = true;
+          break;
+        case 2:
+          ShowInstructions();
+          backToFullEntry = true;
+          break;
+        default:
+          ConfirmQuit();  // returns only when the quit was declined
+          MenuSelection = 1;
+          break;
+      }
+    }
+  }
+}
+
+void ConfirmQuit() {
+  PlayClick();
+  Locate(17, 32);
+  SetColor(10, 0);
+  PrintText("Are you sure?  ");
+  SetColor(12);
+  PrintText("y/n");
+  for (;;) {
+    GetKeyOrClick();
+    if (MouseEnabled && MouseClicked && MouseRow == 17) {
+      KeyText = MouseColumn == 47 ? "y" : MouseColumn == 49 ? "n" : "";
+    }
+    if (KeyText == "y") EndProgram();
+    if (KeyText == "n") {
+      Locate(17, 32);
+      PrintSpaces(18);
+      return;
+    }
+  }
+}
+
+}  // namespace Zifferon

@@ -1,0 +1,61 @@
+#include <string>
+
+#include "app/app.h"
+#include "computer/computer.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "pc/machine.h"
+#include "screen/console.h"
+
+namespace Zifferon {
+
+std::string VersionLabel;
+std::string DateLabel;
+int GameNumber = 0;
+int MenuSelection = 0;
+
+void ResetProgramState() {
+  VersionLabel.clear();
+  DateLabel.clear();
+  GameNumber = 0;
+  MenuSelection = 0;
+  ResetInputState();
+  ResetGameState();
+  ResetComputerState();
+}
+
+void KeyboardTogglesOff() {
+  Pc::Machine& machine = Pc::TheMachine();
+  machine.keyboard.WriteShiftFlags(0);
+  machine.host->ShiftFlagsWritten(0);
+}
+
+void NumLockOn() {
+  Pc::Machine& machine = Pc::TheMachine();
+  machine.keyboard.WriteShiftFlags(Pc::ToggleBits::NumLock);
+  machine.host->ShiftFlagsWritten(Pc::ToggleBits::NumLock);
+}
+
+void RunProgram() {
+  VersionLabel = "v1.5";
+  GameNumber = 0;
+  const std::string today = DateString();
+  DateLabel = today.substr(0, 6) + today.substr(today.size() - 2);
+  AllocateCandidates();
+  SetColor(0, 0, 5);
+  SetCursorVisible(false);
+  ClearScreen();
+  const std::string now = TimeString();
+  Randomize(Timer() + std::stoi(now.substr(now.size() - 2)));
+  ShowTitle();
+  RunMainMenu();
+}
+
+void EndProgram() {
+  KeyboardTogglesOff();
+  SetColor(7, 0, 0);
+  ClearScreen();
+  Pc::Terminate(0);
+}
+
+}  // namespace Zifferon

@@ -1,0 +1,9 @@
+#include "game/game.h"
+
+namespace Zifferon {
+
+void SetUpGame() {}
+
+void ResetGameState() {}
+
+}  // namespace Zifferon

@@ -1,0 +1,49 @@
+// Keys, clicks and the mouse; the line-input field; the players' names.
+#pragma once
+
+#include <string>
+
+namespace Zifferon {
+
+// Results of the last key or click wait.
+extern int KeyCode;           // lower-cased character code, or an extended key's scan code
+extern std::string KeyText;   // the same as a one-character text
+extern bool MouseClicked;     // the last wait ended with a mouse button
+extern bool MouseEnabled;     // a mouse answered and the player wants it
+extern int MouseButtons;      // the button word at the last poll; non-zero while any is down
+extern int MouseColumn;       // the pointer's cell at the last poll, 1-based
+extern int MouseRow;
+extern std::string FieldText;  // the text of the line-input field
+
+// Lower-cases A-Z and the code page 437 capitals with a small form.
+int LowerCaseCode(int code);
+
+void FlushKeyboard();
+// Waits for one key or click; sets KeyCode and KeyText (a key) or the pointer
+// cell (a click), then ticks.
+void GetKeyOrClick();
+// Waits for any key or click and consumes it.
+void WaitKeyOrClick();
+
+// The mouse driver, in text rows and columns.
+void MouseDetect();
+void ShowMouseCursor();
+void HideMouseCursor();
+void ReadMouse();
+void SetMousePosition(int row, int column);
+void SetMouseWindow(int top, int left, int bottom, int right);
+
+// Pixel and cell coordinates: 8 virtual pixels per cell in both directions.
+int PixelToCell(int pixel);
+int CellToPixel(int cell);
+
+// A one-line text field of width cells at row, column; leaves the typed text
+// in FieldText when Enter is pressed.
+void EditField(int row, int column, int width, int fg, int bg);
+
+// Asks every human player for a name.
+void EnterNames();
+
+void ResetInputState();
+
+}  // namespace Zifferon

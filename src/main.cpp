@@ -1,0 +1,67 @@
+// zifferon: starts the game in the terminal it was run from.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "app/app.h"
+#include "hosts/terminal/terminal_host.h"
+#include "pc/machine.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: zifferon [--help] [--version]\n";
+
+void PrintHelp() {
+  std::printf(
+      "zifferon - deduce the hidden three-digit number in as few guesses as you can.\n"
+      "\n"
+      "%s"
+      "\n"
+      "Up to four players share the screen, and the computer may join as \"Me!\".\n"
+      "Play with the keyboard, or with the mouse where the terminal reports one.\n"
+      "\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n",
+      Usage);
+}
+
+int RunGame() {
+  if (!Hosts::StandardStreamsAreTerminals()) {
+    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
+    return 1;
+  }
+  Pc::Machine machine;
+  try {
+    Hosts::TerminalHost host(machine);
+    Pc::MachineScope scope(machine);
+    Zifferon::RunProgram();
+  } catch (const Pc::ProgramExit& exit) {
+    return exit.status;
+  } catch (const Hosts::TerminalError& error) {
+    std::fprintf(stderr, "zifferon: %s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    // The host's destructor has given the terminal back by now.
+    std::fprintf(stderr, "zifferon: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("zifferon %s\n", ZIFFERON_VERSION);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[1], Usage);
+    return 2;
+  }
+  return RunGame();
+}

@@ -1,0 +1,61 @@
+#include "pc/mouse_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Pc {
+
+void MouseDriver::Install(bool withMouse) {
+  installed = true;
+  mousePresent = withMouse;
+}
+
+int MouseDriver::Reset() {
+  visibilityCount = -1;
+  minX = 0;
+  maxX = MaxX;
+  minY = 0;
+  maxY = MaxY;
+  x = 320;
+  y = 100;
+  return (installed && mousePresent) ? -1 : 0;
+}
+
+void MouseDriver::ShowPointer() {
+  if (visibilityCount < 0) ++visibilityCount;
+}
+
+void MouseDriver::HidePointer() { --visibilityCount; }
+
+void MouseDriver::SetPosition(int newX, int newY) {
+  x = newX;
+  y = newY;
+  Clamp();
+}
+
+void MouseDriver::SetHorizontalLimits(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  minX = std::clamp(minimum, 0, MaxX);
+  maxX = std::clamp(maximum, 0, MaxX);
+  Clamp();
+}
+
+void MouseDriver::SetVerticalLimits(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  minY = std::clamp(minimum, 0, MaxY);
+  maxY = std::clamp(maximum, 0, MaxY);
+  Clamp();
+}
+
+void MouseDriver::HostMoveTo(int newX, int newY) {
+  x = newX;
+  y = newY;
+  Clamp();
+}
+
+void MouseDriver::Clamp() {
+  x = std::clamp(x, minX, maxX);
+  y = std::clamp(y, minY, maxY);
+}
+
+}  // namespace Pc

@@ -1,0 +1,70 @@
+// The mouse driver behind INT 33h, as far as the game relies on it. It works
+// in virtual pixels, 8 per text cell: x 0-639, y 0-199.
+#pragma once
+
+namespace Pc {
+
+struct MouseStatus {
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int x = 0;
+  int y = 0;
+};
+
+class MouseDriver {
+ public:
+  static constexpr int MaxX = 639;
+  static constexpr int MaxY = 199;
+
+  // Set by the host: whether a driver is installed (INT 33h has a vector)
+  // and whether its reset finds a mouse.
+  void Install(bool withMouse);
+  bool VectorInstalled() const { return installed; }
+
+  // Function 0: reset. Returns -1 when a mouse is ready, 0 when not. Hides
+  // the pointer (count -1), opens the window to the whole screen and centres
+  // the pointer.
+  int Reset();
+  // Function 1: show pointer. The count never rises above 0.
+  void ShowPointer();
+  // Function 2: hide pointer.
+  void HidePointer();
+  // Function 3: position and button state at the moment of the call.
+  MouseStatus Status() const { return MouseStatus{buttons, x, y}; }
+  // Function 4: move the pointer, kept inside the window.
+  void SetPosition(int newX, int newY);
+  // Function 7: horizontal limits, inclusive. Reversed limits are swapped.
+  void SetHorizontalLimits(int minimum, int maximum);
+  // Function 8: vertical limits, inclusive.
+  void SetVerticalLimits(int minimum, int maximum);
+
+  bool PointerVisible() const { return installed && visibilityCount == 0; }
+  int VisibilityCount() const { return visibilityCount; }
+  int MinX() const { return minX; }
+  int MaxXLimit() const { return maxX; }
+  int MinY() const { return minY; }
+  int MaxYLimit() const { return maxY; }
+
+  // Called by hosts as the real mouse moves and its buttons change; the
+  // position is kept inside the window, as the driver's own motion is.
+  void HostMoveTo(int newX, int newY);
+  void HostSetButtons(int newButtons) { buttons = newButtons; }
+  // The pixel a host reports for a text cell (1-based): the cell's middle.
+  static int CellToPixelX(int column) { return 8 * (column - 1) + 4; }
+  static int CellToPixelY(int row) { return 8 * (row - 1) + 4; }
+
+ private:
+  void Clamp();
+
+  bool installed = false;
+  bool mousePresent = false;
+  int visibilityCount = -1;
+  int buttons = 0;
+  int x = 320;
+  int y = 100;
+  int minX = 0;
+  int maxX = MaxX;
+  int minY = 0;
+  int maxY = MaxY;
+};
+
+}  // namespace Pc

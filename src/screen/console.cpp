@@ -1,0 +1,161 @@
+#include "screen/console.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "pc/machine.h"
+
+namespace Zifferon {
+
+namespace {
+Pc::Machine& Machine() { return Pc::TheMachine(); }
+Pc::Host& Host() { return *Pc::TheMachine().host; }
+}  // namespace
+
+void ClearScreen() { Machine().screen.Clear(); }
+
+void Locate(int row, int column) { Machine().screen.MoveCursor(row, column); }
+
+void SetCursorVisible(bool on) { Machine().screen.SetCursorVisible(on); }
+
+void SetCursorShape(int startLine, int stopLine) {
+  Machine().screen.SetCursorShape(startLine, stopLine);
+}
+
+void SetColor(int foreground, int background, int border) {
+  Pc::TextScreen& screen = Machine().screen;
+  if (foreground != KeepColor) screen.foreground = foreground & 0x0F;
+  if (background != KeepColor) screen.background = background & 0x07;
+  if (border != KeepColor) screen.SetBorderColor(border);
+}
+
+void PrintText(std::string_view text) {
+  Pc::TextScreen& screen = Machine().screen;
+  for (const char c : text) screen.Write(static_cast<unsigned char>(c));
+}
+
+void PrintSpaces(int count) {
+  for (int i = 0; i < count; ++i) Machine().screen.Write(' ');
+}
+
+std::string FormatNumber(double value) {
+  char digits[64];
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(value));
+  } else {
+    std::snprintf(digits, sizeof digits, "%.7g", std::fabs(value));
+  }
+  return std::string(value < 0 ? "-" : " ") + digits + " ";
+}
+
+void PrintNumber(double value) { PrintText(FormatNumber(value)); }
+
+namespace {
+
+// One field of a format: a run of # with an optional decimal point inside.
+std::string FormatField(double value, int width, int decimals) {
+  char text[64];
+  const double scale = std::pow(10.0, decimals);
+  // Round half away from zero, as BASIC does, not to even.
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0) rounded = 0;  // no "-0.00"
+  std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+  std::string formatted = text;
+  if (static_cast<int>(formatted.size()) > width) return "%" + formatted;  // does not fit
+  return std::string(static_cast<std::size_t>(width) - formatted.size(), ' ') + formatted;
+}
+
+}  // namespace
+
+std::string FormatUsing(std::string_view format, std::initializer_list<double> values) {
+  std::string out;
+  auto value = values.begin();
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const bool fieldStarts =
+        format[i] == '#' || (format[i] == '.' && i + 1 < format.size() && format[i + 1] == '#');
+    if (!fieldStarts) {
+      out += format[i++];
+      continue;
+    }
+    int width = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    while (i < format.size()) {
+      if (format[i] == '#') {
+        ++width;
+        if (afterPoint) ++decimals;
+      } else if (format[i] == '.' && !afterPoint && i + 1 < format.size() && format[i + 1] == '#') {
+        ++width;
+        afterPoint = true;
+      } else {
+        break;
+      }
+      ++i;
+    }
+    if (value == values.end()) break;  // no value left: output stops here
+    out += FormatField(*value++, width, decimals);
+  }
+  return out;
+}
+
+void PrintUsing(std::string_view format, std::initializer_list<double> values) {
+  PrintText(FormatUsing(format, values));
+}
+
+std::string ReadKey() {
+  const auto key = Machine().keyboard.Take();
+  if (!key) return "";
+  if (key->character == 0) return std::string(1, '\0') + static_cast<char>(key->scanCode);
+  return std::string(1, static_cast<char>(key->character));
+}
+
+bool KeyWaiting() { return Machine().keyboard.KeyWaiting(); }
+
+void DiscardTypeAhead() { Machine().keyboard.DiscardTypeAhead(); }
+
+void HaltUntilInput() { Host().WaitForInput(); }
+
+void Tone(double frequencyHz, double durationTicks) {
+  Pc::Machine& machine = Machine();
+  const double roomAt = machine.speaker.RoomAt(machine.host->MonotonicSeconds());
+  if (roomAt > machine.host->MonotonicSeconds()) machine.host->WaitUntil(roomAt);
+  machine.speaker.Queue(frequencyHz, durationTicks, machine.host->MonotonicSeconds());
+  // A tone marks a moment the player should see: show the screen as it is.
+  machine.host->ShowScreen();
+}
+
+void Beep() {
+  // The BIOS beep: about 800 Hz for a quarter of a second.
+  constexpr double BeepFrequencyHz = 800;
+  constexpr double BeepTicks = 0.25 * Pc::Speaker::TicksPerSecond;
+  if (Host().SpeakerAudible()) {
+    Tone(BeepFrequencyHz, BeepTicks);
+  } else {
+    Host().Bell();
+  }
+}
+
+double Timer() { return Host().LocalTime().SecondsSinceMidnight(); }
+
+std::string TimeString() {
+  const Pc::WallClockTime now = Host().LocalTime();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
+                static_cast<int>(now.second) % 100);
+  return text;
+}
+
+std::string DateString() {
+  const Pc::WallClockTime now = Host().LocalTime();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month % 100, now.day % 100,
+                now.year % 10000);
+  return text;
+}
+
+double Random() { return Machine().random.Next(); }
+
+void Randomize(double seed) { Machine().random.Seed(seed); }
+
+}  // namespace Zifferon
