@@ -37,8 +37,6 @@ class Host {
   // The game wrote the keyboard's shift-flag byte; a host that can set the
   // real lock toggles does so.
   virtual void ShiftFlagsWritten(std::uint8_t flags) = 0;
-  // Whether the speaker's tones are audible: with sound, Beep() is a tone.
-  virtual bool SpeakerAudible() const { return false; }
 };
 
 }  // namespace Pc

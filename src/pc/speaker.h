@@ -46,6 +46,10 @@ class Speaker {
   // Told of every tone as it is queued (a sound host, a test's recorder).
   void SetListener(std::function<void(const Note&)> listener);
 
+  // Set by a sound host while it makes the tones heard; without it the
+  // console's beep is the terminal's bell.
+  bool audible = false;
+
  private:
   void Forget(double nowSeconds) const;
 

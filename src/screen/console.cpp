@@ -129,7 +129,7 @@ void Beep() {
   // The BIOS beep: about 800 Hz for a quarter of a second.
   constexpr double BeepFrequencyHz = 800;
   constexpr double BeepTicks = 0.25 * Pc::Speaker::TicksPerSecond;
-  if (Host().SpeakerAudible()) {
+  if (Machine().speaker.audible) {
     Tone(BeepFrequencyHz, BeepTicks);
   } else {
     Host().Bell();
