@@ -200,4 +200,33 @@ TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
   EXPECT_EQ(Text(18, 42, 8), "        ");
 }
 
+TEST_F(SetUpTest, EveryKeyThatIsNoAnswerLeavesTheQuestionWaiting) {
+  struct Case {
+    const char* name;
+    const char* before;          // keys that lead to the question
+    std::string answers;         // characters that answer it, and scan codes that read as them
+    int row;                     // where the question stands
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"number of players", "", "1234", 14, 34, "How many players?"},
+      {"computer joins", "2" "Al\rBo\r", "yYnN", 21, 44, "Can I play, too?"},
+      {"same number", "1" "Al\r" "y", "yYnN", 21, 42, "Same hidden number for you & me?"},
+  };
+  for (const Case& c : cases) {
+    Restart(MouseSetup::None);
+    Host().Keys(c.before);
+    for (int code = 0; code <= 255; ++code) {
+      const bool answer = c.answers.find(static_cast<char>(code)) != std::string::npos;
+      if (!answer) Host().Key(static_cast<char>(code));
+      // An extended key's text is its scan code, not lower-cased.
+      if (!answer || (code >= 'A' && code <= 'Z')) Host().ExtendedKey(static_cast<std::uint8_t>(code));
+    }
+    ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent) << c.name;
+    EXPECT_EQ(Text(c.row, c.column, static_cast<int>(std::string(c.text).size())), c.text) << c.name;
+    EXPECT_EQ(RoundNumber, 0) << c.name;  // the set-up has not finished
+  }
+}
+
 }  // namespace
