@@ -73,6 +73,7 @@ std::string HeadlessHost::Text(int row, int column, int length) const {
 }
 
 void HeadlessHost::WaitForInput() {
+  if (script.empty() && scriptRefill && !scriptRefill(*this)) throw ScriptSpent{};
   while (!script.empty()) {
     const Step step = script.front();
     script.pop_front();

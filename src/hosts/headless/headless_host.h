@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ class HeadlessHost final : public Pc::Host {
   HeadlessHost& Click(int row, int column);  // move, press, release
   HeadlessHost& Pass(double seconds);        // the clock moves on
   bool ScriptLeft() const { return !script.empty(); }
+  // Asked for more script whenever it is spent, before the host gives up:
+  // a player that reads the screen and answers. Returns false to stop.
+  void SetScriptRefill(std::function<bool(HeadlessHost&)> refill) { scriptRefill = std::move(refill); }
 
   // What the screen shows.
   Pc::Cell At(int row, int column) const { return machine.screen.At(row, column); }
@@ -76,6 +80,7 @@ class HeadlessHost final : public Pc::Host {
 
   Pc::Machine& machine;
   std::deque<Step> script;
+  std::function<bool(HeadlessHost&)> scriptRefill;
   std::vector<Pc::Note> tones;
   int bells = 0;
   std::vector<std::uint8_t> shiftFlagWrites;
