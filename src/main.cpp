@@ -2,14 +2,16 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "app/app.h"
+#include "hosts/sound/sound_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "pc/machine.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: zifferon [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--mute] [--help] [--version]\n";
 
 void PrintHelp() {
   std::printf(
@@ -20,12 +22,13 @@ void PrintHelp() {
       "Up to four players share the screen, and the computer may join as \"Me!\".\n"
       "Play with the keyboard, or with the mouse where the terminal reports one.\n"
       "\n"
+      "  --mute     play without sound\n"
       "  --help     show this help and exit\n"
       "  --version  show the version and exit\n",
       Usage);
 }
 
-int RunGame() {
+int RunGame(bool mute) {
   if (!Hosts::StandardStreamsAreTerminals()) {
     std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
     return 1;
@@ -33,6 +36,9 @@ int RunGame() {
   Pc::Machine machine;
   try {
     Hosts::TerminalHost host(machine);
+    // Opened after the terminal host, so that it closes first.
+    std::optional<Hosts::SoundHost> sound;
+    if (!mute) sound.emplace(machine.speaker);
     Pc::MachineScope scope(machine);
     Zifferon::RunProgram();
   } catch (const Pc::ProgramExit& exit) {
@@ -51,17 +57,22 @@ int RunGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    PrintHelp();
-    return 0;
+  bool mute = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      PrintHelp();
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zifferon %s\n", ZIFFERON_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--mute") == 0) {
+      mute = true;
+    } else {
+      std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage);
+      return 2;
+    }
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("zifferon %s\n", ZIFFERON_VERSION);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[1], Usage);
-    return 2;
-  }
-  return RunGame();
+  return RunGame(mute);
 }
