@@ -1,0 +1,21 @@
+// The lock toggles (Caps, Num, Scroll Lock) of a Linux virtual console's
+// keyboard, which the game may set as a PC program writes its shift-flag
+// byte. Terminal emulators have no such thing; there all of this does
+// nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace Hosts {
+
+// Reads the console's toggles, to be put back at the end. False when the
+// terminal is not a virtual console.
+bool OpenConsoleLocks();
+// Sets the console's toggles from the PC shift-flag byte.
+void SetConsoleLocks(std::uint8_t shiftFlags);
+
+// Async-signal-safe: the toggles as found, and the game's again after a stop.
+void RestoreConsoleLocks() noexcept;
+void ReapplyConsoleLocks() noexcept;
+
+}  // namespace Hosts

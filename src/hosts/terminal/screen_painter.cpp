@@ -1,0 +1,227 @@
+#include "hosts/terminal/screen_painter.h"
+
+#include <curses.h>
+
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/cp437.h"
+#include "hosts/terminal/terminal_colors.h"
+#include "hosts/terminal/terminal_restore.h"
+
+namespace Hosts {
+
+namespace {
+
+chtype AcsCharacter(AcsGlyph glyph) {
+  switch (glyph) {
+    case AcsGlyph::VerticalLine: return ACS_VLINE;
+    case AcsGlyph::HorizontalLine: return ACS_HLINE;
+    case AcsGlyph::UpperLeftCorner: return ACS_ULCORNER;
+    case AcsGlyph::UpperRightCorner: return ACS_URCORNER;
+    case AcsGlyph::LowerLeftCorner: return ACS_LLCORNER;
+    case AcsGlyph::LowerRightCorner: return ACS_LRCORNER;
+    case AcsGlyph::LeftTee: return ACS_LTEE;
+    case AcsGlyph::RightTee: return ACS_RTEE;
+    case AcsGlyph::TopTee: return ACS_TTEE;
+    case AcsGlyph::BottomTee: return ACS_BTEE;
+    case AcsGlyph::Cross: return ACS_PLUS;
+    case AcsGlyph::Checkerboard: return ACS_CKBOARD;
+    case AcsGlyph::Block: return ACS_BLOCK;
+    case AcsGlyph::Diamond: return ACS_DIAMOND;
+    case AcsGlyph::Bullet: return ACS_BULLET;
+    case AcsGlyph::Degree: return ACS_DEGREE;
+    case AcsGlyph::PlusMinus: return ACS_PLMINUS;
+    case AcsGlyph::LessEqual: return ACS_LEQUAL;
+    case AcsGlyph::GreaterEqual: return ACS_GEQUAL;
+    case AcsGlyph::Pi: return ACS_PI;
+    case AcsGlyph::Sterling: return ACS_STERLING;
+    case AcsGlyph::UpArrow: return ACS_UARROW;
+    case AcsGlyph::DownArrow: return ACS_DARROW;
+    case AcsGlyph::LeftArrow: return ACS_LARROW;
+    case AcsGlyph::RightArrow: return ACS_RARROW;
+    case AcsGlyph::None: break;
+  }
+  return ' ';
+}
+
+// Whether the locale's character set has a character, so that the
+// terminal, which uses the same set, can show it.
+bool LocaleHas(wchar_t character) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, character, &state) != static_cast<std::size_t>(-1);
+}
+
+attr_t AttributesOf(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+// The notice's words, wrapped to the terminal's width.
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(terminalSession) {
+  const bool unicode = session.Capabilities().unicode;
+  for (int code = 0; code < 256; ++code) {
+    Glyph& glyph = glyphs[code];
+    const auto character = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    if (unicode || LocaleHas(character)) {
+      glyph.character = character;
+      continue;
+    }
+    const NarrowGlyph narrow = Cp437ToNarrow(static_cast<std::uint8_t>(code));
+    glyph.wide = false;
+    glyph.narrow = narrow.acs != AcsGlyph::None ? AcsCharacter(narrow.acs)
+                                                : static_cast<chtype>(static_cast<unsigned char>(narrow.ascii));
+  }
+}
+
+void ScreenPainter::ForgetTerminal() {
+  drawEverything = true;
+  cursorShown.reset();
+  cursorShapeSent.reset();
+}
+
+void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
+  Pc::TextScreen& screen = machine.screen;
+  if (!layout.Fits()) {
+    PaintNotice(layout);
+    screen.ClearChanges();
+    return;
+  }
+  if (showingNotice || drawEverything) {
+    showingNotice = false;
+    drawEverything = false;
+    screen.MarkAllChanged();
+    pointerDrawnAt.reset();
+  }
+  if (screen.BorderChanged()) PaintBorder(screen, layout);
+
+  std::optional<PcCell> pointerAt;
+  if (machine.mouse.PointerVisible()) {
+    const Pc::MouseStatus status = machine.mouse.Status();
+    pointerAt = PcCell{status.y / 8 + 1, status.x / 8 + 1};
+  }
+  for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
+    for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
+      const PcCell cell{row, column};
+      const bool underPointer = pointerAt == cell;
+      const bool pointerMoved = pointerAt != pointerDrawnAt && (underPointer || pointerDrawnAt == cell);
+      if (!screen.CellChanged(row, column) && !pointerMoved) continue;
+      const auto at = layout.TerminalCellOf(cell);
+      if (!at) continue;
+      Pc::Cell shown = screen.At(row, column);
+      if (underPointer) shown.attribute ^= 0x77;
+      PaintCell(*at, shown);
+    }
+  }
+  pointerDrawnAt = pointerAt;
+  PaintCursor(screen, layout);
+  screen.ClearChanges();
+  wnoutrefresh(stdscr);
+  doupdate();
+  // Not through ncurses' putp, whose output does not keep its place among
+  // the updates.
+  TerminalRestore::WriteToTerminal(afterUpdate);
+  afterUpdate.clear();
+}
+
+void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
+  if (!showingNotice) {
+    showingNotice = true;
+    const ColorMode mode = session.Capabilities().colorMode;
+    const CellLook look = LookOf(Pc::MakeAttribute(7, 0), mode);
+    wbkgdset(stdscr, ' ' | COLOR_PAIR(look.pair));
+    werase(stdscr);
+    const std::string text = "Zifferon needs a terminal of at least 80x24 (this one is " +
+                             std::to_string(layout.TerminalColumns()) + "x" +
+                             std::to_string(layout.TerminalRows()) + ").";
+    const std::vector<std::string> lines = WrapWords(text, layout.TerminalColumns());
+    const int top = std::max(0, (layout.TerminalRows() - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int left = std::max(0, (layout.TerminalColumns() - static_cast<int>(lines[i].size())) / 2);
+      mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), layout.TerminalColumns());
+    }
+    wbkgdset(stdscr, ' ');
+    if (cursorShown.value_or(true)) curs_set(0);
+    cursorShown = false;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout) {
+  const int pair = BorderPair(screen.BorderColor(), session.Capabilities().colorMode);
+  cchar_t blank{};
+  const wchar_t space[] = {L' ', L'\0'};
+  setcchar(&blank, space, A_NORMAL, static_cast<short>(pair), nullptr);
+  for (int y = 0; y < layout.TerminalRows(); ++y) {
+    for (int x = 0; x < layout.TerminalColumns(); ++x) {
+      if (layout.InBorder(TerminalCell{y, x})) mvadd_wch(y, x, &blank);
+    }
+  }
+}
+
+void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
+  const CellLook look = LookOf(cell.attribute, session.Capabilities().colorMode);
+  const Glyph& glyph = glyphs[cell.character];
+  if (glyph.wide) {
+    cchar_t shown{};
+    const wchar_t text[] = {glyph.character, L'\0'};
+    setcchar(&shown, text, AttributesOf(look), static_cast<short>(look.pair), nullptr);
+    mvadd_wch(at.y, at.x, &shown);
+  } else {
+    mvaddch(at.y, at.x,
+            static_cast<chtype>(glyph.narrow | AttributesOf(look) | static_cast<attr_t>(COLOR_PAIR(look.pair))));
+  }
+}
+
+void ScreenPainter::PaintCursor(const Pc::TextScreen& screen, const ScreenLayout& layout) {
+  const Pc::CursorState& cursor = screen.Cursor();
+  const auto at = layout.TerminalCellOf(PcCell{cursor.row, cursor.column});
+  const bool show = cursor.visible && at.has_value();
+  if (cursorShown != show) {
+    // ncurses skips a change to what it believes is already so; after a
+    // stop that belief can be wrong, so the capability goes out directly.
+    if (curs_set(show ? 1 : 0) == (show ? 1 : 0)) {
+      const char* capability = tigetstr(show ? "cnorm" : "civis");
+      if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) afterUpdate += capability;
+    }
+    cursorShown = show;
+  }
+  if (!show) return;
+  const CursorShape shape = CursorShapeOf(cursor.startLine, cursor.stopLine);
+  if (cursorShapeSent != shape) {
+    afterUpdate += session.CursorStyleBytes(shape);
+    cursorShapeSent = shape;
+  }
+  wmove(stdscr, at->y, at->x);
+}
+
+}  // namespace Hosts

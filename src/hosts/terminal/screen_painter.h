@@ -1,0 +1,52 @@
+// Copies the PC's screen onto the terminal through ncurses: the cells that
+// changed, the overscan border, the mouse pointer and the cursor.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "hosts/terminal/screen_layout.h"
+#include "hosts/terminal/terminal_session.h"
+#include "pc/machine.h"
+
+namespace Hosts {
+
+class ScreenPainter {
+ public:
+  // After ncurses has started: the glyphs depend on the terminal's
+  // alternate character set.
+  explicit ScreenPainter(const TerminalSession& session);
+
+  // Updates the terminal to show the machine's screen, and clears the
+  // screen's change marks. Flushes the output.
+  void Paint(Pc::Machine& machine, const ScreenLayout& layout);
+  // The terminal's contents and cursor state are unknown (resized, back
+  // from a stop): the next Paint draws everything.
+  void ForgetTerminal();
+
+  bool ShowingNotice() const { return showingNotice; }
+
+ private:
+  struct Glyph {
+    bool wide = true;
+    wchar_t character = L' ';  // when wide
+    unsigned int narrow = ' ';  // a chtype: ACS or ASCII
+  };
+
+  void PaintNotice(const ScreenLayout& layout);
+  void PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout);
+  void PaintCell(TerminalCell at, Pc::Cell cell);
+  void PaintCursor(const Pc::TextScreen& screen, const ScreenLayout& layout);
+
+  const TerminalSession& session;
+  std::array<Glyph, 256> glyphs{};
+  bool drawEverything = true;
+  bool showingNotice = false;
+  std::optional<PcCell> pointerDrawnAt;
+  std::optional<bool> cursorShown;  // as far as the terminal is known
+  std::optional<CursorShape> cursorShapeSent;
+  std::string afterUpdate;  // our own bytes, sent once ncurses has flushed
+};
+
+}  // namespace Hosts

@@ -1,0 +1,135 @@
+#include "hosts/terminal/terminal_colors.h"
+
+#include <array>
+
+#include "pc/text_screen.h"
+
+namespace Hosts {
+
+namespace {
+
+constexpr std::array<Rgb, 16> VgaPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// PC colour order (blue first) to ANSI order (red first).
+constexpr std::array<int, 8> AnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
+
+int DistanceSquared(Rgb a, Rgb b) {
+  const int red = a.red - b.red;
+  const int green = a.green - b.green;
+  const int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
+
+// After the 128 pairs of foreground and background.
+constexpr int BrightBorderPairBase = 128;
+
+}  // namespace
+
+Rgb VgaColor(int pcColor) { return VgaPalette[pcColor & 0x0F]; }
+
+Rgb FixedColor(int index) {
+  if (index >= 232) {
+    const int level = 8 + 10 * (index - 232);
+    return Rgb{level, level, level};
+  }
+  const int cube = index - 16;
+  return Rgb{CubeLevels[cube / 36], CubeLevels[(cube / 6) % 6], CubeLevels[cube % 6]};
+}
+
+int NearestFixedColor(Rgb color) {
+  int best = 16;
+  int bestDistance = DistanceSquared(color, FixedColor(best));
+  for (int index = 17; index < 256; ++index) {
+    const int distance = DistanceSquared(color, FixedColor(index));
+    if (distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+ColorMode ChooseColorMode(bool hasColors, int colors, int colorPairs, bool noColorRequested) {
+  if (noColorRequested || !hasColors) return ColorMode::None;
+  if (colors >= 256 && colorPairs >= PairsNeeded(ColorMode::Fixed256)) return ColorMode::Fixed256;
+  if (colors >= 16 && colorPairs >= PairsNeeded(ColorMode::Sixteen)) return ColorMode::Sixteen;
+  if (colors >= 8 && colorPairs >= PairsNeeded(ColorMode::Eight)) return ColorMode::Eight;
+  return ColorMode::None;
+}
+
+int TerminalColor(int pcColor, ColorMode mode) {
+  pcColor &= 0x0F;
+  switch (mode) {
+    case ColorMode::Fixed256:
+      return NearestFixedColor(VgaPalette[pcColor]);
+    case ColorMode::Sixteen:
+      return AnsiOfPc[pcColor & 7] + (pcColor & 8);
+    case ColorMode::Eight:
+      return AnsiOfPc[pcColor & 7];
+    case ColorMode::None:
+      break;
+  }
+  return 0;
+}
+
+CellLook LookOf(std::uint8_t attribute, ColorMode mode) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  switch (mode) {
+    case ColorMode::Fixed256:
+    case ColorMode::Sixteen:
+      return CellLook{foreground + 16 * background, false, false};
+    case ColorMode::Eight:
+      return CellLook{(foreground & 7) + 8 * background, foreground >= 8, false};
+    case ColorMode::None:
+      break;
+  }
+  return CellLook{0, false, background != 0};
+}
+
+int BorderPair(int borderColor, ColorMode mode) {
+  switch (mode) {
+    case ColorMode::Fixed256:
+    case ColorMode::Sixteen:
+      // Dark borders share the pairs of black on that background; bright
+      // ones, which no cell background can be, have pairs of their own.
+      if (borderColor & 8) return BrightBorderPairBase + (borderColor & 7);
+      return LookOf(Pc::MakeAttribute(0, borderColor), mode).pair;
+    case ColorMode::Eight:
+      return LookOf(Pc::MakeAttribute(0, borderColor & 7), mode).pair;
+    case ColorMode::None:
+      break;
+  }
+  return 0;
+}
+
+int PairsNeeded(ColorMode mode) {
+  switch (mode) {
+    case ColorMode::Fixed256:
+    case ColorMode::Sixteen:
+      return BrightBorderPairBase + 8;
+    case ColorMode::Eight:
+      return 64;
+    case ColorMode::None:
+      break;
+  }
+  return 1;
+}
+
+PairColors ColorsOfPair(int pair, ColorMode mode) {
+  if (mode != ColorMode::Eight && pair >= BrightBorderPairBase) {
+    return PairColors{TerminalColor(0, mode), TerminalColor(8 + pair - BrightBorderPairBase, mode)};
+  }
+  const int perBackground = mode == ColorMode::Eight ? 8 : 16;
+  return PairColors{TerminalColor(pair % perBackground, mode),
+                    TerminalColor(pair / perBackground, mode)};
+}
+
+}  // namespace Hosts

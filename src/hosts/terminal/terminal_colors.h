@@ -1,0 +1,60 @@
+// How the PC's sixteen colours are shown on a terminal: which terminal
+// colours, which colour pairs, and what stands in where there is no colour.
+#pragma once
+
+#include <cstdint>
+
+namespace Hosts {
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The VGA's default palette for PC colours 0-15.
+Rgb VgaColor(int pcColor);
+
+// The colour of the xterm 256-colour set's fixed part (the 6x6x6 cube and
+// the grey ramp, indices 16-255) nearest to a colour. The first sixteen are
+// left out because terminals let their users change them.
+int NearestFixedColor(Rgb color);
+Rgb FixedColor(int index);  // index 16-255
+
+enum class ColorMode {
+  None,       // no colour: reverse video marks a background
+  Eight,      // bright foregrounds as bold
+  Sixteen,    // the terminal's own sixteen colours
+  Fixed256,   // the nearest fixed colours of a 256-colour terminal
+};
+
+// Decides from what the terminal offers; noColorRequested is the NO_COLOR
+// convention.
+ColorMode ChooseColorMode(bool hasColors, int colors, int colorPairs, bool noColorRequested);
+
+// The terminal colour number of a PC colour 0-15.
+int TerminalColor(int pcColor, ColorMode mode);
+
+// How one PC attribute byte is drawn. Pair 0 is black on black.
+struct CellLook {
+  int pair = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool operator==(const CellLook&) const = default;
+};
+CellLook LookOf(std::uint8_t attribute, ColorMode mode);
+
+// The overscan around the 80x25 screen: blanks with this pair.
+int BorderPair(int borderColor, ColorMode mode);
+
+// Every pair LookOf and BorderPair use is below this; pairs are set up as
+// PairColors says.
+int PairsNeeded(ColorMode mode);
+struct PairColors {
+  int foreground = 0;  // terminal colour numbers
+  int background = 0;
+};
+PairColors ColorsOfPair(int pair, ColorMode mode);
+
+}  // namespace Hosts

@@ -1,0 +1,205 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <optional>
+
+#include "hosts/terminal/console_locks.h"
+#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal/screen_painter.h"
+#include "hosts/terminal/terminal_session.h"
+#include "hosts/terminal/terminal_signals.h"
+
+namespace Hosts {
+
+bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+struct TerminalHost::Terminal {
+  SignalWatch signals;  // before ncurses starts, which then leaves them to us
+  TerminalSession session;
+  ScreenPainter painter{session};
+  KeyDecoder decoder;
+  ScreenLayout layout = session.Layout();
+  int mouseButtons = 0;
+  std::optional<int> buttonsAfterwards;  // a click's release, due next time
+  bool repaintNeeded = false;
+};
+
+namespace {
+
+// How long a poll waits for a deadline: rounded up, so that the deadline
+// has passed when it returns.
+int TimeoutMs(double seconds) {
+  if (seconds <= 0) return 0;
+  const double ms = std::ceil(seconds * 1000.0);
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(Pc::Machine& pcMachine)
+    : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
+  OpenConsoleLocks();
+  machine.host = this;
+  machine.mouse.Install(terminal->session.Capabilities().mouse);
+  machine.screen.MarkAllChanged();
+}
+
+TerminalHost::~TerminalHost() {
+  if (machine.host == this) machine.host = nullptr;
+}
+
+double TerminalHost::MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Pc::WallClockTime TerminalHost::LocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  Pc::WallClockTime time;
+  time.year = local.tm_year + 1900;
+  time.month = local.tm_mon + 1;
+  time.day = local.tm_mday;
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
+  return time;
+}
+
+void TerminalHost::Bell() { beep(); }
+
+void TerminalHost::ShiftFlagsWritten(std::uint8_t flags) { SetConsoleLocks(flags); }
+
+void TerminalHost::ShowScreen() { Present(); }
+
+void TerminalHost::Present() {
+  Terminal& t = *terminal;
+  FollowSignals();
+  if (t.repaintNeeded) {
+    t.repaintNeeded = false;
+    t.layout = t.session.Layout();
+    clearok(curscr, TRUE);
+    t.painter.ForgetTerminal();
+  }
+  t.painter.Paint(machine, t.layout);
+}
+
+void TerminalHost::FollowSignals() {
+  Terminal& t = *terminal;
+  const SignalEvents events = t.signals.TakeEvents();
+  if (events.continued) {
+    t.session.Reentered();
+    t.repaintNeeded = true;
+  }
+  if (events.resized) {
+    t.session.FollowWindowSize();
+    t.repaintNeeded = true;
+  }
+}
+
+bool TerminalHost::TakeInput() {
+  Terminal& t = *terminal;
+  bool delivered = false;
+  const double nowSeconds = MonotonicSeconds();
+  const auto deliver = [&](const std::vector<Pc::BiosKey>& keys) {
+    // While the notice shows, the game gets nothing: the player cannot see
+    // what a key would do.
+    if (keys.empty() || t.painter.ShowingNotice()) return;
+    for (const Pc::BiosKey& key : keys) machine.keyboard.Push(key);
+    delivered = true;
+  };
+  if (t.buttonsAfterwards) {
+    t.mouseButtons = *t.buttonsAfterwards;
+    t.buttonsAfterwards.reset();
+    machine.mouse.HostSetButtons(t.mouseButtons);
+    return true;
+  }
+  wint_t character = 0;
+  int result = 0;
+  while ((result = wget_wch(stdscr, &character)) != ERR) {
+    const bool isKeyCode = result == KEY_CODE_YES;
+    if (isKeyCode && character == KEY_RESIZE) {
+      t.repaintNeeded = true;
+    } else if (isKeyCode && character == KEY_MOUSE) {
+      const int buttonsBefore = t.mouseButtons;
+      delivered = TakeMouseReport() || delivered;
+      // The game polls the buttons: a press and its release read in one go
+      // would never be seen. The rest waits in ncurses for the next call.
+      if (t.mouseButtons != buttonsBefore) return true;
+    } else {
+      deliver(t.decoder.Feed(TerminalKey{isKeyCode, static_cast<int>(character)}, nowSeconds,
+                             machine.keyboard.NumLockOn()));
+    }
+  }
+  deliver(t.decoder.InputDrained());
+  return delivered;
+}
+
+bool TerminalHost::TakeMouseReport() {
+  Terminal& t = *terminal;
+  MEVENT event{};
+  if (getmouse(&event) != OK || t.painter.ShowingNotice()) return false;
+  const PcCell cell = t.layout.PcCellAt(TerminalCell{event.y, event.x});
+  machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column),
+                           Pc::MouseDriver::CellToPixelY(cell.row));
+  const ButtonChange change = ButtonsAfter(t.mouseButtons, event.bstate);
+  t.mouseButtons = change.now;
+  if (change.afterwards != change.now) t.buttonsAfterwards = change.afterwards;
+  machine.mouse.HostSetButtons(t.mouseButtons);
+  return true;
+}
+
+void TerminalHost::AwaitActivity(double timeoutSeconds) {
+  Terminal& t = *terminal;
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signals.WakeDescriptor(), POLLIN, 0}};
+  const int timeoutMs = timeoutSeconds < 0 ? -1 : TimeoutMs(timeoutSeconds);
+  const int ready = poll(watched, 2, timeoutMs);
+  if (ready <= 0) return;  // timed out, or a signal came (its pipe byte will be seen)
+  const bool inputReady = (watched[0].revents & POLLIN) != 0;
+  int waiting = 0;
+  const bool nothingToRead = inputReady && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || nothingToRead) {
+    // The terminal is gone (closed without a hangup signal): nothing can
+    // be shown or typed any more.
+    Pc::Terminate(128 + SIGHUP);
+  }
+}
+
+void TerminalHost::WaitForInput() {
+  Present();
+  for (;;) {
+    if (TakeInput()) return;
+    FollowSignals();
+    if (terminal->repaintNeeded) {
+      Present();
+      continue;
+    }
+    AwaitActivity(-1);
+  }
+}
+
+void TerminalHost::WaitUntil(double monotonicSeconds) {
+  for (;;) {
+    TakeInput();
+    FollowSignals();
+    if (terminal->repaintNeeded) Present();
+    const double left = monotonicSeconds - MonotonicSeconds();
+    if (left <= 0) return;
+    AwaitActivity(left);
+  }
+}
+
+}  // namespace Hosts

@@ -1,0 +1,100 @@
+#include "hosts/terminal/terminal_restore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "hosts/terminal/console_locks.h"
+
+namespace Hosts::TerminalRestore {
+
+namespace {
+
+// Fixed storage: a signal handler can neither allocate nor take locks.
+struct Bytes {
+  char data[1024] = {};
+  std::size_t length = 0;
+
+  void Set(std::string_view bytes) {
+    length = std::min(bytes.size(), sizeof data);
+    std::memcpy(data, bytes.data(), length);
+  }
+  std::string_view View() const { return std::string_view(data, length); }
+};
+
+Bytes leave;
+Bytes enter;
+termios originalModes{};
+termios programModes{};
+std::atomic<bool> armed{false};
+std::atomic<bool> reentryKnown{false};
+std::atomic<bool> restored{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+}  // namespace
+
+void WriteToTerminal(std::string_view bytes) noexcept {
+  const int savedErrno = errno;
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      break;  // a hung-up or closed terminal: nothing more to do
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  errno = savedErrno;
+}
+
+void Arm(const termios& original, std::string_view leaveBytes) {
+  armed = false;
+  originalModes = original;
+  leave.Set(leaveBytes);
+  restored = false;
+  armed = true;
+}
+
+void SetReentry(const termios& modes, std::string_view enterBytes) {
+  reentryKnown = false;
+  programModes = modes;
+  enter.Set(enterBytes);
+  reentryKnown = true;
+}
+
+void Restore() noexcept {
+  if (!armed || restored.exchange(true)) return;
+  WriteToTerminal(leave.View());
+  RestoreConsoleLocks();
+  const int savedErrno = errno;
+  tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+  errno = savedErrno;
+}
+
+void RestoreModesOnly() noexcept {
+  if (!armed || restored.exchange(true)) return;
+  RestoreConsoleLocks();
+  const int savedErrno = errno;
+  tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+  errno = savedErrno;
+}
+
+void Reenter() noexcept {
+  if (!armed || !reentryKnown) return;
+  const int savedErrno = errno;
+  tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
+  errno = savedErrno;
+  WriteToTerminal(enter.View());
+  ReapplyConsoleLocks();
+  restored = false;
+}
+
+void Disarm() noexcept {
+  armed = false;
+  reentryKnown = false;
+}
+
+}  // namespace Hosts::TerminalRestore

@@ -1,0 +1,35 @@
+// Putting the terminal back as it was found, on every way out: a normal
+// quit, an exception, a signal, a crash. The bytes are worked out in advance
+// so that signal handlers can send them; everything here that a handler
+// calls is async-signal-safe.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace Hosts::TerminalRestore {
+
+// Before ncurses starts: the modes to go back to and the bytes that leave
+// the program's modes (mouse reporting, cursor style, keypad, alternate
+// screen). Arming again replaces both.
+void Arm(const termios& original, std::string_view leaveBytes);
+// Once the program's modes are set: what a return from a stop puts back.
+void SetReentry(const termios& programModes, std::string_view enterBytes);
+
+// Sends the leave bytes and the original modes. Runs once: until the next
+// Reenter, a second call does nothing.
+void Restore() noexcept;
+// After a stop (Ctrl+Z) ends: the program's modes and enter bytes again.
+void Reenter() noexcept;
+// Only the original terminal modes, for a way out that ncurses has already
+// cleaned up after (endwin); counts as the one restore.
+void RestoreModesOnly() noexcept;
+
+// Nothing more to restore (the terminal is the user's again).
+void Disarm() noexcept;
+
+// Writes bytes to the terminal, retrying on interruption; async-signal-safe.
+void WriteToTerminal(std::string_view bytes) noexcept;
+
+}  // namespace Hosts::TerminalRestore

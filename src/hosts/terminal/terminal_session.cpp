@@ -1,0 +1,217 @@
+#include "hosts/terminal/terminal_session.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "hosts/terminal/key_table.h"
+#include "hosts/terminal/terminal_error.h"
+#include "hosts/terminal/terminal_restore.h"
+
+#undef lines
+#undef columns
+
+namespace Hosts {
+
+namespace {
+
+constexpr std::string_view MouseMotionOn = "\033[?1002h\033[?1003h";
+constexpr std::string_view MouseSgrOn = "\033[?1006h";
+constexpr std::string_view MouseAllOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+constexpr std::string_view MouseBasicOn = "\033[?1000h";
+constexpr std::string_view CursorStyleDefault = "\033[0 q";
+constexpr std::string_view CursorStyleFormat = "\033[%p1%d q";
+
+// A terminfo string of the current terminal, without padding ($<5>): the
+// bytes are written directly, outside ncurses.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  std::string bytes;
+  for (const char* at = value; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      while (*at != '\0' && *at != '>') ++at;
+      if (*at == '\0') break;
+      continue;
+    }
+    bytes += *at;
+  }
+  return bytes;
+}
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// What the terminal description says, read before ncurses takes over so
+// that refusing the terminal writes nothing and the way back is known
+// before the first byte goes out.
+struct Description {
+  std::string term;
+  bool cursorStyle = false;
+  std::string cursorStyleFormat;
+  bool sgrMouse = false;
+  std::string enterModes;  // after a stop, besides mouse and cursor
+  std::string leaveModes;  // in the order they are undone
+};
+
+Description ReadDescription() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') throw TerminalError("TERM is not set, so the terminal's type is unknown.");
+  const std::string_view name = term;
+  if (name == "dumb") throw TerminalError("The terminal type \"dumb\" cannot show a full screen.");
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    if (status == -1) throw TerminalError("No terminal descriptions (terminfo) are installed.");
+    throw TerminalError("The terminal type \"" + std::string(name) + "\" is unknown here.");
+  }
+  Description description;
+  description.term = name;
+  const std::string cursorAddress = Capability("cup");
+  const bool hardcopy = tigetflag("hc") > 0 || tigetflag("gn") > 0;
+  if (cursorAddress.empty() || hardcopy) {
+    del_curterm(cur_term);
+    throw TerminalError("The terminal type \"" + std::string(name) + "\" cannot move its cursor.");
+  }
+  description.cursorStyleFormat = Capability("Ss");
+  description.cursorStyle = !description.cursorStyleFormat.empty() || KnownToTakeCursorStyle(name);
+  if (description.cursorStyleFormat.empty()) description.cursorStyleFormat = CursorStyleFormat;
+  description.sgrMouse = Capability("kmous") == "\033[<";
+
+  std::string& leave = description.leaveModes;
+  leave += MouseAllOff;
+  leave += Capability("sgr0");
+  if (description.cursorStyle) leave += CursorStyleDefault;
+  leave += Capability("cnorm");
+  leave += Capability("rmkx");
+  leave += Capability("rmcup");
+  description.enterModes = Capability("smcup") + Capability("smkx");
+  del_curterm(cur_term);
+  return description;
+}
+
+void RegisterKeypadSequences() {
+  for (const KeypadSequence& keypad : ApplicationKeypadSequences) {
+    const std::string sequence(keypad.sequence);
+    if (key_defined(sequence.c_str()) == 0) define_key(sequence.c_str(), keypad.keyCode);
+  }
+}
+
+ColorMode SetUpColors() {
+  if (!has_colors() || EnvironmentSet("NO_COLOR")) return ColorMode::None;
+  if (start_color() != OK) return ColorMode::None;
+  const ColorMode mode = ChooseColorMode(true, COLORS, COLOR_PAIRS, false);
+  if (mode == ColorMode::None) return mode;
+  const int black = TerminalColor(0, mode);
+  assume_default_colors(black, black);
+  for (int pair = 1; pair < PairsNeeded(mode); ++pair) {
+    const PairColors colors = ColorsOfPair(pair, mode);
+    init_pair(static_cast<short>(pair), static_cast<short>(colors.foreground),
+              static_cast<short>(colors.background));
+  }
+  return mode;
+}
+
+bool SetUpMouse() {
+  const mmask_t wanted = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
+  if (mousemask(wanted, nullptr) == 0 || !has_mouse()) return false;
+  mouseinterval(0);
+  return true;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  std::setlocale(LC_ALL, "");
+  const Description description = ReadDescription();
+
+  termios original{};
+  if (tcgetattr(STDIN_FILENO, &original) != 0) throw TerminalError("The standard input is not a terminal.");
+  TerminalRestore::Arm(original, description.leaveModes);
+
+  ncursesScreen = newterm(description.term.c_str(), stdout, stdin);
+  if (ncursesScreen == nullptr) {
+    TerminalRestore::Disarm();
+    throw TerminalError("The terminal could not be set up.");
+  }
+  set_term(ncursesScreen);
+  capabilities.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  capabilities.cursorStyle = description.cursorStyle;
+  cursorStyleFormat = description.cursorStyleFormat;
+
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  typeahead(-1);  // never cut a screen update short for waiting input
+  set_escdelay(25);
+  leaveok(stdscr, FALSE);
+  // Ctrl+S and Ctrl+Q are keys for the game, not flow control.
+  termios programModes{};
+  tcgetattr(STDIN_FILENO, &programModes);
+  programModes.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+  tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
+  def_prog_mode();
+
+  RegisterKeypadSequences();
+  capabilities.colorMode = SetUpColors();
+  capabilities.mouse = SetUpMouse();
+
+  std::string enter = description.enterModes;
+  if (capabilities.mouse) {
+    std::string motion(MouseMotionOn);
+    if (description.sgrMouse) motion += MouseSgrOn;
+    // ncurses' own mouse mode (1000) goes out with its first update and
+    // would replace motion reporting if that went first. ncurses' putp
+    // output is not in order with its updates, so all bytes of our own go
+    // straight to the terminal after an update.
+    doupdate();
+    TerminalRestore::WriteToTerminal(motion);
+    enter += MouseBasicOn;
+    enter += motion;
+  }
+  leaveModes = std::string(MouseAllOff);
+  if (capabilities.cursorStyle) leaveModes += CursorStyleDefault;
+  TerminalRestore::SetReentry(programModes, enter);
+}
+
+TerminalSession::~TerminalSession() {
+  TerminalRestore::WriteToTerminal(leaveModes);
+  endwin();
+  TerminalRestore::RestoreModesOnly();
+  delscreen(ncursesScreen);
+  TerminalRestore::Disarm();
+}
+
+ScreenLayout TerminalSession::Layout() const { return ScreenLayout(LINES, COLS); }
+
+void TerminalSession::FollowWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (is_term_resized(size.ws_row, size.ws_col)) resizeterm(size.ws_row, size.ws_col);
+}
+
+void TerminalSession::Reentered() {
+  FollowWindowSize();
+  clearok(curscr, TRUE);
+}
+
+std::string TerminalSession::CursorStyleBytes(CursorShape shape) const {
+  if (!capabilities.cursorStyle) return "";
+  const char* bytes = tiparm(cursorStyleFormat.c_str(), CursorStyleParameter(shape));
+  return bytes == nullptr ? "" : bytes;
+}
+
+}  // namespace Hosts

@@ -1,0 +1,49 @@
+// The terminal from the program's start to its end: finding out what it
+// can do, putting it into the program's modes with ncurses, following its
+// size, and giving it back.
+#pragma once
+
+#include <string>
+
+#include "hosts/terminal/cursor_style.h"
+#include "hosts/terminal/screen_layout.h"
+#include "hosts/terminal/terminal_colors.h"
+
+struct screen;
+
+namespace Hosts {
+
+struct TerminalCapabilities {
+  ColorMode colorMode = ColorMode::None;
+  bool unicode = false;  // the locale is UTF-8
+  bool mouse = false;  // ncurses decodes this terminal's mouse reports
+  bool cursorStyle = false;  // DECSCUSR can set the cursor's shape
+};
+
+class TerminalSession {
+ public:
+  // Throws TerminalError, having written nothing, when the terminal cannot
+  // show the screen. Must be made after the signal handlers are in place.
+  TerminalSession();
+  ~TerminalSession();  // endwin and the modes ncurses does not know about
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  const TerminalCapabilities& Capabilities() const { return capabilities; }
+  ScreenLayout Layout() const;
+
+  // The window changed size: tells ncurses the new one.
+  void FollowWindowSize();
+  // Back from a stop: the terminal's contents are unknown.
+  void Reentered();
+
+  std::string CursorStyleBytes(CursorShape shape) const;
+
+ private:
+  TerminalCapabilities capabilities;
+  std::string cursorStyleFormat;  // Ss, or DECSCUSR itself
+  std::string leaveModes;  // what endwin leaves on: mouse motion, cursor style
+  screen* ncursesScreen = nullptr;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,115 @@
+// Runs a program in a pseudo-terminal and keeps what it shows in a libvterm
+// terminal, so that tests can read the screen's cells, type, click, resize
+// and send signals as a user in a real terminal would.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+
+namespace PtyTest {
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+struct ScreenCell {
+  std::string text;  // UTF-8; "" for an empty cell
+  Rgb foreground;
+  Rgb background;
+  bool bold = false;
+  bool reverse = false;
+};
+
+// The terminal modes the program has set, as the terminal sees them.
+struct TerminalModes {
+  bool alternateScreen = false;
+  bool cursorVisible = true;
+  int mouseReporting = 0;  // libvterm's VTERM_PROP_MOUSE_*: 0 none
+  int cursorShape = 1;  // VTERM_PROP_CURSORSHAPE_*: 1 block, 2 underline
+};
+
+class PtySession {
+ public:
+  struct Options {
+    std::string term = "xterm-256color";
+    int rows = 25;
+    int columns = 80;
+    // NAME=value entries added to (or replacing) the child's environment;
+    // "NAME=" alone removes NAME.
+    std::vector<std::string> environment;
+  };
+
+  PtySession(const std::string& program, const Options& options);
+  ~PtySession();  // kills the program if it still runs
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void WriteInput(std::string_view bytes);
+  // A key as the terminal sends it in the modes the program set (cursor
+  // keys differ in application mode).
+  void PressKey(VTermKey key);
+  // A mouse button pressed and released on a cell (1-based), reported in
+  // whatever mouse mode the program chose. Button 1 left, 2 middle, 3 right.
+  void Click(int row, int column, int button = 1);
+  void MoveMouse(int row, int column);
+  void Resize(int rows, int columns);
+  void SendSignal(int signalNumber);
+
+  // Reads output until the text appears at the cell (1-based), or the time
+  // is up. Returns whether it appeared.
+  bool WaitForText(int row, int column, std::string_view text, double timeoutSeconds);
+  // Reads output until the condition holds, or the time is up.
+  bool WaitUntil(const std::function<bool()>& condition, double timeoutSeconds);
+  // Reads output until the screen has not changed for quietSeconds.
+  void WaitForQuiet(double quietSeconds, double timeoutSeconds);
+  // Reads output until the program ends; the wait status, if it ended.
+  std::optional<int> WaitForExit(double timeoutSeconds);
+
+  std::string RowText(int row) const;  // UTF-8, trailing blanks kept
+  std::string TextAt(int row, int column, int length) const;
+  ScreenCell CellAt(int row, int column) const;
+  int Rows() const { return rows; }
+  int Columns() const { return columns; }
+  const TerminalModes& Modes() const { return modes; }
+  // Whether the program (the terminal's foreground job) is stopped, as by
+  // Ctrl+Z.
+  bool ProgramStopped() const;
+  // The terminal's line discipline settings as the program left them.
+  termios LineModes() const;
+  const std::string& Output() const { return output; }
+
+ private:
+  static void OnOutput(const char* bytes, std::size_t length, void* user);
+  static int OnTerminalProperty(VTermProp property, VTermValue* value, void* user);
+  // Reads once, waiting at most timeoutSeconds; false if nothing came.
+  bool Pump(double timeoutSeconds);
+  void Reap(bool wait);
+
+  pid_t child = -1;
+  int master = -1;
+  int rows = 0;
+  int columns = 0;
+  VTerm* terminal = nullptr;
+  VTermScreen* screen = nullptr;
+  TerminalModes modes;
+  std::string output;
+  bool outputEnded = false;
+  std::optional<int> status;
+};
+
+// Whether a colour is nearest to the given VGA colour (0-15) among the
+// sixteen: how a test tells "brown" from "yellow" without exact values.
+int NearestVgaColor(Rgb color);
+
+}  // namespace PtyTest

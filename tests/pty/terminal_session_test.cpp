@@ -1,0 +1,232 @@
+// The built program in a pseudo-terminal, read back cell by cell.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+
+#include "pty/plain_run.h"
+#include "pty/pty_session.h"
+
+namespace PtyTest {
+namespace {
+
+constexpr double TimeoutSeconds = 10;
+
+// PC colours, as the game names them.
+constexpr int Black = 0;
+constexpr int Magenta = 5;
+constexpr int Brown = 6;
+constexpr int White = 7;
+
+PtySession::Options Terminal(int rows, int columns, std::vector<std::string> environment = {}) {
+  PtySession::Options options;
+  options.rows = rows;
+  options.columns = columns;
+  options.environment = std::move(environment);
+  return options;
+}
+
+int ForegroundAt(const PtySession& session, int row, int column) {
+  return NearestVgaColor(session.CellAt(row, column).foreground);
+}
+int BackgroundAt(const PtySession& session, int row, int column) {
+  return NearestVgaColor(session.CellAt(row, column).background);
+}
+
+// The title with the mouse question answered, then any key: the main menu.
+void GoToMainMenu(PtySession& session, int top = 0, int left = 0) {
+  ASSERT_TRUE(session.WaitForText(top + 1, left + 2, "Zifferon!", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(top + 4, left + 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("n");
+  ASSERT_TRUE(session.WaitForText(top + 25, left + 2, "Press any key to continue...", TimeoutSeconds));
+  session.WriteInput(" ");
+  ASSERT_TRUE(session.WaitForText(top + 10, left + 32, "Play the Game", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(top + 16, left + 32, "Quit the Program", TimeoutSeconds));
+}
+
+// Everything on the screen as words with single spaces, wherever the
+// lines break.
+std::string ScreenWords(const PtySession& session) {
+  std::string words;
+  for (int row = 1; row <= session.Rows(); ++row) {
+    for (const char c : session.RowText(row) + " ") {
+      if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+  }
+  return words;
+}
+
+bool EndedNormally(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// The program gave the terminal back: the user's screen as it was (blank
+// here), no mouse reports, a visible cursor, and line editing with echo.
+void ExpectTerminalRestored(const PtySession& session) {
+  EXPECT_FALSE(session.Modes().alternateScreen);
+  EXPECT_TRUE(session.Modes().cursorVisible);
+  EXPECT_EQ(session.Modes().mouseReporting, 0);
+  for (int row = 1; row <= session.Rows(); ++row) {
+    EXPECT_EQ(session.RowText(row), std::string(static_cast<std::size_t>(session.Columns()), ' '))
+        << "the user's screen was drawn on, row " << row;
+  }
+  const termios modes = session.LineModes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_TRUE(modes.c_iflag & IXON);
+  EXPECT_TRUE(modes.c_iflag & ICRNL);
+}
+
+TEST(TerminalSession, MenuHighlightMovesAndQuitRestoresTheTerminal) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  GoToMainMenu(session);
+  EXPECT_TRUE(session.Modes().alternateScreen);
+  EXPECT_EQ(ForegroundAt(session, 10, 32), Black);
+  EXPECT_EQ(BackgroundAt(session, 10, 32), White);
+  ASSERT_EQ(session.TextAt(12, 32, 12), "Instructions");
+  EXPECT_EQ(ForegroundAt(session, 12, 32), Brown);
+  EXPECT_EQ(BackgroundAt(session, 12, 32), Black);
+  ASSERT_EQ(session.TextAt(16, 32, 16), "Quit the Program");
+  EXPECT_EQ(ForegroundAt(session, 16, 32), Brown);
+
+  session.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 12, 32) == White; }, TimeoutSeconds));
+  EXPECT_EQ(ForegroundAt(session, 10, 32), Brown);
+  EXPECT_EQ(BackgroundAt(session, 10, 32), Black);
+
+  session.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 16, 32) == White; }, TimeoutSeconds));
+  session.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+  session.WriteInput("y");
+  const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+  EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1);
+  ExpectTerminalRestored(session);
+}
+
+TEST(TerminalSession, EndingSignalsRestoreTheTerminalAtOnce) {
+  struct Case {
+    const char* name;
+    int signalNumber;
+    const char* typed;  // what the user types to send it, or nullptr to kill(2) it
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, nullptr},
+      {"SIGHUP", SIGHUP, nullptr},
+      {"Ctrl+C", SIGINT, "\x03"},
+      {"Ctrl+\\", SIGQUIT, "\x1c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+    ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+    if (c.typed != nullptr) {
+      session.WriteInput(c.typed);
+    } else {
+      session.SendSignal(c.signalNumber);
+    }
+    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    const bool killedBySignal = WIFSIGNALED(*status) && WTERMSIG(*status) == c.signalNumber;
+    EXPECT_TRUE(killedBySignal || EndedNormally(status, 128 + c.signalNumber)) << "wait status " << *status;
+    ExpectTerminalRestored(session);
+  }
+}
+
+TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(session.WaitUntil([&] { return !session.Modes().alternateScreen; }, TimeoutSeconds));
+  EXPECT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+  EXPECT_TRUE(session.LineModes().c_lflag & ICANON);
+  EXPECT_EQ(session.Modes().mouseReporting, 0);
+
+  session.SendSignal(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(1, 2, "Zifferon!", TimeoutSeconds));
+  EXPECT_NE(session.Modes().mouseReporting, 0);
+  EXPECT_FALSE(session.LineModes().c_lflag & ICANON);
+  session.WriteInput("n");  // keys reach the game again
+  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+}
+
+TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {
+  const PlainRun run = RunWithInputFrom(ZIFFERON_BINARY, "/dev/null");
+  EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+  EXPECT_EQ(run.standardOutput, "");
+  ASSERT_FALSE(run.standardError.empty());
+  EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+}
+
+TEST(TerminalSession, ScreenIsCentredInALargerTerminalWithTheBorderAround) {
+  // 120x40: PC row 1 is terminal row 8, PC column 1 terminal column 21.
+  PtySession session(ZIFFERON_BINARY, Terminal(40, 120));
+  ASSERT_TRUE(session.WaitForText(8, 22, "Zifferon!", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(11, 25, "Mouse support is active!", TimeoutSeconds));
+  // The title's border colour fills the overscan on every side.
+  EXPECT_EQ(BackgroundAt(session, 1, 1), Magenta);
+  EXPECT_EQ(BackgroundAt(session, 40, 120), Magenta);
+  EXPECT_EQ(BackgroundAt(session, 20, 20), Magenta);
+  EXPECT_EQ(BackgroundAt(session, 20, 101), Magenta);
+  EXPECT_EQ(BackgroundAt(session, 20, 21), Black);
+}
+
+TEST(TerminalSession, At80x24TheLastRowIsPcRow25AndClicksThereCount) {
+  PtySession session(ZIFFERON_BINARY, Terminal(24, 80));
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("y");
+  ASSERT_TRUE(session.WaitForText(24, 2, "Press any key to continue...", TimeoutSeconds));
+  // The game keeps the pointer on row 25; a click there goes on to the menu.
+  session.Click(24, 10);
+  EXPECT_TRUE(session.WaitForText(10, 32, "Play the Game", TimeoutSeconds));
+}
+
+TEST(TerminalSession, ClickOnAMenuItemChoosesIt) {
+  PtySession session(ZIFFERON_BINARY, Terminal(30, 100));
+  // 100x30: PC row 1 is terminal row 3, PC column 1 terminal column 11.
+  ASSERT_TRUE(session.WaitForText(6, 15, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("y");
+  ASSERT_TRUE(session.WaitForText(27, 12, "Press any key to continue...", TimeoutSeconds));
+  session.WriteInput(" ");
+  ASSERT_TRUE(session.WaitForText(12, 42, "Play the Game", TimeoutSeconds));
+  session.Click(18, 45);  // "Quit the Program"
+  EXPECT_TRUE(session.WaitForText(19, 42, "Are you sure?  y/n", TimeoutSeconds));
+}
+
+TEST(TerminalSession, TooSmallATerminalShowsANoticeAndKeepsKeysFromTheGame) {
+  PtySession session(ZIFFERON_BINARY, Terminal(20, 60));
+  const std::string notice = "Zifferon needs a terminal of at least 80x24 (this one is 60x20).";
+  ASSERT_TRUE(session.WaitUntil([&] { return ScreenWords(session).find(notice) != std::string::npos; },
+                                TimeoutSeconds))
+      << ScreenWords(session);
+  session.WriteInput("n");  // would answer the mouse question
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(6, 11, "mouse?", TimeoutSeconds));
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  EXPECT_NE(session.TextAt(25, 2, 5), "Press") << "the key typed under the notice reached the game";
+}
+
+TEST(TerminalSession, ResizingRedrawsTheWholeScreenInItsNewPlace) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  GoToMainMenu(session);
+  session.Resize(40, 120);
+  ASSERT_TRUE(session.WaitForText(17, 52, "Play the Game", TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(8, 22, "Zifferon!", TimeoutSeconds));
+  EXPECT_EQ(BackgroundAt(session, 17, 52), White);
+}
+
+TEST(TerminalSession, NoColorMarksBackgroundsWithReverseVideo) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80, {"NO_COLOR=1"}));
+  GoToMainMenu(session);
+  EXPECT_TRUE(session.CellAt(10, 32).reverse);
+  EXPECT_FALSE(session.CellAt(12, 32).reverse);
+}
+
+}  // namespace
+}  // namespace PtyTest
