@@ -65,7 +65,7 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!replaced(name(*entry))) entries.emplace_back(*entry);
   }
-  entries.push_back("TERM=" + options.term);
+  if (!options.term.empty()) entries.push_back("TERM=" + options.term);
   bool localeGiven = false;
   for (const std::string& extra : options.environment) {
     if (name(extra) == "LC_ALL") localeGiven = true;
@@ -343,6 +343,12 @@ ScreenCell PtySession::CellAt(int row, int column) const {
   result.bold = cell.attrs.bold != 0;
   result.reverse = cell.attrs.reverse != 0;
   return result;
+}
+
+std::pair<int, int> PtySession::CursorRowAndColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal), &position);
+  return {position.row + 1, position.col + 1};
 }
 
 bool PtySession::ProgramStopped() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -42,7 +43,7 @@ struct TerminalModes {
 class PtySession {
  public:
   struct Options {
-    std::string term = "xterm-256color";
+    std::string term = "xterm-256color";  // "" leaves TERM unset
     int rows = 25;
     int columns = 80;
     // NAME=value entries added to (or replacing) the child's environment;
@@ -82,6 +83,8 @@ class PtySession {
   int Rows() const { return rows; }
   int Columns() const { return columns; }
   const TerminalModes& Modes() const { return modes; }
+  // Where the terminal's cursor is, 1-based.
+  std::pair<int, int> CursorRowAndColumn() const;
   // Whether the program (the terminal's foreground job) is stopped, as by
   // Ctrl+Z.
   bool ProgramStopped() const;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "pty/plain_run.h"
@@ -61,22 +62,28 @@ bool EndedNormally(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// The program gave the terminal back: the user's screen as it was (blank
-// here), no mouse reports, a visible cursor, and line editing with echo.
-void ExpectTerminalRestored(const PtySession& session) {
+// The program gave the terminal's modes back: the user's screen, no mouse
+// reports, a visible cursor, and line editing with echo.
+void ExpectModesRestored(const PtySession& session) {
   EXPECT_FALSE(session.Modes().alternateScreen);
   EXPECT_TRUE(session.Modes().cursorVisible);
   EXPECT_EQ(session.Modes().mouseReporting, 0);
-  for (int row = 1; row <= session.Rows(); ++row) {
-    EXPECT_EQ(session.RowText(row), std::string(static_cast<std::size_t>(session.Columns()), ' '))
-        << "the user's screen was drawn on, row " << row;
-  }
   const termios modes = session.LineModes();
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_iflag & IXON);
   EXPECT_TRUE(modes.c_iflag & ICRNL);
+}
+
+// And nothing was drawn after that: the user's screen is as it was (blank
+// here).
+void ExpectTerminalRestored(const PtySession& session) {
+  ExpectModesRestored(session);
+  for (int row = 1; row <= session.Rows(); ++row) {
+    EXPECT_EQ(session.RowText(row), std::string(static_cast<std::size_t>(session.Columns()), ' '))
+        << "the user's screen was drawn on, row " << row;
+  }
 }
 
 TEST(TerminalSession, MenuHighlightMovesAndQuitRestoresTheTerminal) {
@@ -135,6 +142,22 @@ TEST(TerminalSession, EndingSignalsRestoreTheTerminalAtOnce) {
   }
 }
 
+// A crash report (a sanitizer's, say) may follow on the user's screen, so
+// only the modes are checked.
+TEST(TerminalSession, CrashSignalsRestoreTheTerminalBeforeTheirReport) {
+  for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+    ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+    session.SendSignal(signalNumber);
+    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) != 0))
+        << "wait status " << *status;
+    ExpectModesRestored(session);
+  }
+}
+
 TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
@@ -160,6 +183,41 @@ TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {
   EXPECT_EQ(run.standardOutput, "");
   ASSERT_FALSE(run.standardError.empty());
   EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+}
+
+TEST(TerminalSession, TerminalsThatCannotShowTheScreenAreRefusedWithoutAByteOfScreenOutput) {
+  for (const char* term : {"", "dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    PtySession::Options options = Terminal(25, 80);
+    options.term = term;
+    PtySession session(ZIFFERON_BINARY, options);
+    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+    EXPECT_TRUE(EndedNormally(status, 1)) << "wait status " << status.value_or(-1);
+    EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << "escape sequences were sent";
+    EXPECT_EQ(session.TextAt(1, 1, 9), "zifferon:");
+    EXPECT_EQ(session.Output().find('\n'), session.Output().size() - 1) << "not one line";
+    EXPECT_FALSE(session.Modes().alternateScreen);
+  }
+}
+
+TEST(TerminalSession, TheCursorShowsWhereAndHowTheGameSetsIt) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  GoToMainMenu(session);
+  EXPECT_FALSE(session.Modes().cursorVisible);
+  session.PressKey(VTERM_KEY_ENTER);  // Play the Game
+  ASSERT_TRUE(session.WaitForText(14, 34, "How many players?", TimeoutSeconds));
+  session.WriteInput("1");
+  ASSERT_TRUE(session.WaitForText(16, 36, "Enter the name(s)...", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().cursorVisible; }, TimeoutSeconds));
+  // Shape and place are set before the cursor shows.
+  EXPECT_EQ(session.CursorRowAndColumn(), std::make_pair(18, 42));
+  EXPECT_EQ(session.Modes().cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  session.PressKey(VTERM_KEY_INS);  // insert mode: a block
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_BLOCK; }, TimeoutSeconds));
+  session.WriteInput("A");
+  EXPECT_TRUE(session.WaitUntil([&] { return session.CursorRowAndColumn() == std::make_pair(18, 43); },
+                                TimeoutSeconds));
 }
 
 TEST(TerminalSession, ScreenIsCentredInALargerTerminalWithTheBorderAround) {

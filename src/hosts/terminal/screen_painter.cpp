@@ -121,6 +121,9 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
     screen.MarkAllChanged();
     pointerDrawnAt.reset();
   }
+  // Hidden before the cells change under it.
+  const std::optional<TerminalCell> cursorAt = CursorCell(screen, layout);
+  if (!cursorAt) SetCursorShown(false);
   if (screen.BorderChanged()) PaintBorder(screen, layout);
 
   std::optional<PcCell> pointerAt;
@@ -142,14 +145,15 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
     }
   }
   pointerDrawnAt = pointerAt;
-  PaintCursor(screen, layout);
   screen.ClearChanges();
+  if (cursorAt) wmove(stdscr, cursorAt->y, cursorAt->x);
   wnoutrefresh(stdscr);
   doupdate();
-  // Not through ncurses' putp, whose output does not keep its place among
-  // the updates.
-  TerminalRestore::WriteToTerminal(afterUpdate);
-  afterUpdate.clear();
+  // Shown only now, in its new shape and place.
+  if (cursorAt) {
+    SetCursorShape(screen.Cursor());
+    SetCursorShown(true);
+  }
 }
 
 void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
@@ -169,8 +173,7 @@ void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
       mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), layout.TerminalColumns());
     }
     wbkgdset(stdscr, ' ');
-    if (cursorShown.value_or(true)) curs_set(0);
-    cursorShown = false;
+    SetCursorShown(false);
   }
   wnoutrefresh(stdscr);
   doupdate();
@@ -202,26 +205,35 @@ void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
   }
 }
 
-void ScreenPainter::PaintCursor(const Pc::TextScreen& screen, const ScreenLayout& layout) {
+std::optional<TerminalCell> ScreenPainter::CursorCell(const Pc::TextScreen& screen,
+                                                      const ScreenLayout& layout) {
   const Pc::CursorState& cursor = screen.Cursor();
-  const auto at = layout.TerminalCellOf(PcCell{cursor.row, cursor.column});
-  const bool show = cursor.visible && at.has_value();
-  if (cursorShown != show) {
-    // ncurses skips a change to what it believes is already so; after a
-    // stop that belief can be wrong, so the capability goes out directly.
-    if (curs_set(show ? 1 : 0) == (show ? 1 : 0)) {
-      const char* capability = tigetstr(show ? "cnorm" : "civis");
-      if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) afterUpdate += capability;
+  if (!cursor.visible) return std::nullopt;
+  return layout.TerminalCellOf(PcCell{cursor.row, cursor.column});
+}
+
+void ScreenPainter::SetCursorShown(bool show) {
+  if (cursorShown == show) return;
+  // ncurses skips a change to what it believes is already so; after a
+  // stop that belief can be wrong, so the capability then goes out directly.
+  // curs_set sends at once, outside the updates.
+  const int wanted = show ? 1 : 0;
+  if (curs_set(wanted) == wanted && !cursorShown.has_value()) {
+    const char* capability = tigetstr(show ? "cnorm" : "civis");
+    if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) {
+      TerminalRestore::WriteToTerminal(capability);
     }
-    cursorShown = show;
   }
-  if (!show) return;
+  cursorShown = show;
+}
+
+void ScreenPainter::SetCursorShape(const Pc::CursorState& cursor) {
   const CursorShape shape = CursorShapeOf(cursor.startLine, cursor.stopLine);
-  if (cursorShapeSent != shape) {
-    afterUpdate += session.CursorStyleBytes(shape);
-    cursorShapeSent = shape;
-  }
-  wmove(stdscr, at->y, at->x);
+  if (cursorShapeSent == shape) return;
+  // Straight to the terminal: ncurses has flushed, and its own putp output
+  // does not keep its place among the updates.
+  TerminalRestore::WriteToTerminal(session.CursorStyleBytes(shape));
+  cursorShapeSent = shape;
 }
 
 }  // namespace Hosts

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <optional>
-#include <string>
 
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/terminal_session.h"
@@ -37,7 +36,9 @@ class ScreenPainter {
   void PaintNotice(const ScreenLayout& layout);
   void PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout);
   void PaintCell(TerminalCell at, Pc::Cell cell);
-  void PaintCursor(const Pc::TextScreen& screen, const ScreenLayout& layout);
+  static std::optional<TerminalCell> CursorCell(const Pc::TextScreen& screen, const ScreenLayout& layout);
+  void SetCursorShown(bool show);
+  void SetCursorShape(const Pc::CursorState& cursor);
 
   const TerminalSession& session;
   std::array<Glyph, 256> glyphs{};
@@ -46,7 +47,6 @@ class ScreenPainter {
   std::optional<PcCell> pointerDrawnAt;
   std::optional<bool> cursorShown;  // as far as the terminal is known
   std::optional<CursorShape> cursorShapeSent;
-  std::string afterUpdate;  // our own bytes, sent once ncurses has flushed
 };
 
 }  // namespace Hosts

@@ -192,6 +192,7 @@ void TerminalHost::WaitForInput() {
 }
 
 void TerminalHost::WaitUntil(double monotonicSeconds) {
+  Present();  // what the game drew before pausing is seen during the pause
   for (;;) {
     TakeInput();
     FollowSignals();

@@ -66,13 +66,13 @@ struct Description {
 
 Description ReadDescription() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || term[0] == '\0') throw TerminalError("TERM is not set, so the terminal's type is unknown.");
+  if (term == nullptr || term[0] == '\0') throw TerminalError("TERM is not set, so the terminal's type is unknown");
   const std::string_view name = term;
-  if (name == "dumb") throw TerminalError("The terminal type \"dumb\" cannot show a full screen.");
+  if (name == "dumb") throw TerminalError("the terminal type \"dumb\" cannot show a full screen");
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    if (status == -1) throw TerminalError("No terminal descriptions (terminfo) are installed.");
-    throw TerminalError("The terminal type \"" + std::string(name) + "\" is unknown here.");
+    if (status == -1) throw TerminalError("no terminal descriptions (terminfo) are installed");
+    throw TerminalError("the terminal type \"" + std::string(name) + "\" is unknown here");
   }
   Description description;
   description.term = name;
@@ -80,7 +80,7 @@ Description ReadDescription() {
   const bool hardcopy = tigetflag("hc") > 0 || tigetflag("gn") > 0;
   if (cursorAddress.empty() || hardcopy) {
     del_curterm(cur_term);
-    throw TerminalError("The terminal type \"" + std::string(name) + "\" cannot move its cursor.");
+    throw TerminalError("the terminal type \"" + std::string(name) + "\" cannot move its cursor");
   }
   description.cursorStyleFormat = Capability("Ss");
   description.cursorStyle = !description.cursorStyleFormat.empty() || KnownToTakeCursorStyle(name);
@@ -135,13 +135,13 @@ TerminalSession::TerminalSession() {
   const Description description = ReadDescription();
 
   termios original{};
-  if (tcgetattr(STDIN_FILENO, &original) != 0) throw TerminalError("The standard input is not a terminal.");
+  if (tcgetattr(STDIN_FILENO, &original) != 0) throw TerminalError("the standard input is not a terminal");
   TerminalRestore::Arm(original, description.leaveModes);
 
   ncursesScreen = newterm(description.term.c_str(), stdout, stdin);
   if (ncursesScreen == nullptr) {
     TerminalRestore::Disarm();
-    throw TerminalError("The terminal could not be set up.");
+    throw TerminalError("the terminal could not be set up");
   }
   set_term(ncursesScreen);
   capabilities.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
