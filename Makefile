@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds a release build and starts the game
 # make test  installs what is missing, builds and runs every test (also under
-#            AddressSanitizer and UndefinedBehaviorSanitizer)
+#            AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+#            fuzzing run of the terminal input decoding)
 # make bench builds and runs the benchmarks
 .PHONY: run test bench deps build
 
@@ -23,6 +24,9 @@ test: deps
 	cmake --preset ci-sanitize
 	cmake --build --preset ci-sanitize -j $(JOBS)
 	ctest --preset ci-sanitize
+	cmake --preset ci-fuzz
+	cmake --build --preset ci-fuzz
+	ctest --preset ci-fuzz
 
 bench: build
 	@./build/release/bench/zifferon_bench
