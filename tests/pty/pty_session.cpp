@@ -310,7 +310,7 @@ std::optional<int> PtySession::WaitForExit(double timeoutSeconds) {
     if (!outputEnded) {
       Pump(std::min(left, 0.05));
     } else {
-      usleep(10000);  // the output is closed; the exit follows at once
+      usleep(10000);  // the output is closed: the exit follows within moments
     }
     Reap(false);
   }

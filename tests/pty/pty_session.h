@@ -1,6 +1,7 @@
 // Runs a program in a pseudo-terminal and keeps what it shows in a libvterm
 // terminal, so that tests can read the screen's cells, type, click, resize
-// and send signals as a user in a real terminal would.
+// and send signals as a user in a real terminal would. The program runs as
+// the foreground job of a minimal shell, so that job control works.
 #pragma once
 
 #include <sys/types.h>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include <vterm.h>
-
 
 namespace PtyTest {
 
@@ -99,7 +99,7 @@ class PtySession {
   bool Pump(double timeoutSeconds);
   void Reap(bool wait);
 
-  pid_t child = -1;
+  pid_t child = -1;  // the shell, whose wait status is the program's
   int master = -1;
   int rows = 0;
   int columns = 0;
@@ -111,8 +111,8 @@ class PtySession {
   std::optional<int> status;
 };
 
-// Whether a colour is nearest to the given VGA colour (0-15) among the
-// sixteen: how a test tells "brown" from "yellow" without exact values.
+// The VGA colour (0-15) nearest to a colour: how a test tells brown from
+// yellow without depending on exact terminal colour values.
 int NearestVgaColor(Rgb color);
 
 }  // namespace PtyTest

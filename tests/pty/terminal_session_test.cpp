@@ -19,6 +19,8 @@ constexpr int Black = 0;
 constexpr int Magenta = 5;
 constexpr int Brown = 6;
 constexpr int White = 7;
+constexpr int LightCyan = 11;
+constexpr int LightRed = 12;
 
 PtySession::Options Terminal(int rows, int columns, std::vector<std::string> environment = {}) {
   PtySession::Options options;
@@ -233,26 +235,42 @@ TEST(TerminalSession, ScreenIsCentredInALargerTerminalWithTheBorderAround) {
   EXPECT_EQ(BackgroundAt(session, 20, 21), Black);
 }
 
-TEST(TerminalSession, At80x24TheLastRowIsPcRow25AndClicksThereCount) {
+TEST(TerminalSession, At80x24TheLastRowIsPcRow25ForThePointerAndClicks) {
   PtySession session(ZIFFERON_BINARY, Terminal(24, 80));
   ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
   session.WriteInput("y");
   ASSERT_TRUE(session.WaitForText(24, 2, "Press any key to continue...", TimeoutSeconds));
-  // The game keeps the pointer on row 25; a click there goes on to the menu.
+  // The game keeps the pointer on row 25. Under it the colours are
+  // inverted: light red on black becomes light cyan on white.
+  const auto pointerAt = [&](int column) {
+    return ForegroundAt(session, 24, column) == LightCyan && BackgroundAt(session, 24, column) == White;
+  };
+  session.MoveMouse(24, 10);
+  ASSERT_TRUE(session.WaitUntil([&] { return pointerAt(10); }, TimeoutSeconds));
+  session.MoveMouse(24, 12);
+  ASSERT_TRUE(session.WaitUntil([&] { return pointerAt(12); }, TimeoutSeconds));
+  EXPECT_EQ(ForegroundAt(session, 24, 10), LightRed) << "the pointer's old cell was not redrawn";
+  EXPECT_EQ(BackgroundAt(session, 24, 10), Black);
   session.Click(24, 10);
   EXPECT_TRUE(session.WaitForText(10, 32, "Play the Game", TimeoutSeconds));
 }
 
 TEST(TerminalSession, ClickOnAMenuItemChoosesIt) {
-  PtySession session(ZIFFERON_BINARY, Terminal(30, 100));
-  // 100x30: PC row 1 is terminal row 3, PC column 1 terminal column 11.
-  ASSERT_TRUE(session.WaitForText(6, 15, "Mouse support is active!", TimeoutSeconds));
-  session.WriteInput("y");
-  ASSERT_TRUE(session.WaitForText(27, 12, "Press any key to continue...", TimeoutSeconds));
-  session.WriteInput(" ");
-  ASSERT_TRUE(session.WaitForText(12, 42, "Play the Game", TimeoutSeconds));
-  session.Click(18, 45);  // "Quit the Program"
-  EXPECT_TRUE(session.WaitForText(19, 42, "Are you sure?  y/n", TimeoutSeconds));
+  // Mouse reports in SGR form (xterm's kmous) and in the older X10 form.
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    PtySession::Options options = Terminal(30, 100);
+    options.term = term;
+    PtySession session(ZIFFERON_BINARY, options);
+    // 100x30: PC row 1 is terminal row 3, PC column 1 terminal column 11.
+    ASSERT_TRUE(session.WaitForText(6, 15, "Mouse support is active!", TimeoutSeconds));
+    session.WriteInput("y");
+    ASSERT_TRUE(session.WaitForText(27, 12, "Press any key to continue...", TimeoutSeconds));
+    session.WriteInput(" ");
+    ASSERT_TRUE(session.WaitForText(18, 42, "Quit the Program", TimeoutSeconds));
+    session.Click(18, 45);
+    EXPECT_TRUE(session.WaitForText(19, 42, "Are you sure?  y/n", TimeoutSeconds));
+  }
 }
 
 TEST(TerminalSession, TooSmallATerminalShowsANoticeAndKeepsKeysFromTheGame) {
@@ -277,6 +295,17 @@ TEST(TerminalSession, ResizingRedrawsTheWholeScreenInItsNewPlace) {
   ASSERT_TRUE(session.WaitForText(17, 52, "Play the Game", TimeoutSeconds));
   EXPECT_TRUE(session.WaitForText(8, 22, "Zifferon!", TimeoutSeconds));
   EXPECT_EQ(BackgroundAt(session, 17, 52), White);
+}
+
+TEST(TerminalSession, WithoutUnicodeFramesAreTheTerminalsLineDrawing) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80, {"LC_ALL=C"}));
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  // Double frames become the alternate set's single lines; the half block
+  // of the header's rule, which xterm's set lacks, an ASCII stand-in.
+  EXPECT_EQ(session.TextAt(3, 2, 3), "┌──");
+  EXPECT_EQ(session.TextAt(4, 2, 1), "│");
+  EXPECT_EQ(session.TextAt(7, 31, 1), "┘");
+  EXPECT_EQ(session.TextAt(2, 1, 3), "###");
 }
 
 TEST(TerminalSession, NoColorMarksBackgroundsWithReverseVideo) {

@@ -132,6 +132,9 @@ bool SetUpMouse() {
 
 TerminalSession::TerminalSession() {
   std::setlocale(LC_ALL, "");
+  // Only the character set is the user's: the game prints its numbers with
+  // a decimal point, whatever the local custom.
+  std::setlocale(LC_NUMERIC, "C");
   const Description description = ReadDescription();
 
   termios original{};
