@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -162,14 +163,16 @@ PtySession::PtySession(const std::string& program, const Options& options)
   std::vector<char*> environmentPointers;
   for (const std::string& entry : environment) environmentPointers.push_back(const_cast<char*>(entry.c_str()));
   environmentPointers.push_back(nullptr);
-  char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<char*> arguments = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : options.arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-  if (child == 0) RunAsShell(program, arguments, environmentPointers.data());
+  if (child == 0) RunAsShell(program, arguments.data(), environmentPointers.data());
   fcntl(master, F_SETFD, FD_CLOEXEC);
 }
 
@@ -185,6 +188,10 @@ PtySession::~PtySession() {
 
 void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
+  if (session->keysCaptured != nullptr) {
+    session->keysCaptured->append(bytes, length);
+    return;
+  }
   while (length > 0) {
     const ssize_t written = write(session->master, bytes, length);
     if (written < 0) {
@@ -245,6 +252,28 @@ void PtySession::SendSignal(int signalNumber) {
   if (child <= 0 || status) return;
   const pid_t job = tcgetpgrp(master);
   kill(job > 0 ? -job : child, signalNumber);
+}
+
+void PtySession::HoldOutput(bool held) {
+  const char* slaveName = ptsname(master);
+  const int slave = slaveName == nullptr ? -1 : open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error(std::string("opening the terminal: ") + std::strerror(errno));
+  const int result = tcflow(slave, held ? TCOOFF : TCOON);
+  const int flowErrno = errno;
+  close(slave);
+  if (result != 0) throw std::runtime_error(std::string("tcflow: ") + std::strerror(flowErrno));
+}
+
+bool PtySession::KeysInApplicationMode() {
+  std::string sent;
+  keysCaptured = &sent;
+  vterm_keyboard_key(terminal, VTERM_KEY_UP, VTERM_MOD_NONE);
+  const bool cursorKeys = sent == "\x1bOA";
+  sent.clear();
+  vterm_keyboard_key(terminal, VTERM_KEY_KP_5, VTERM_MOD_NONE);
+  const bool keypad = sent != "5";
+  keysCaptured = nullptr;
+  return cursorKeys || keypad;
 }
 
 bool PtySession::Pump(double timeoutSeconds) {
@@ -336,6 +365,8 @@ ScreenCell PtySession::CellAt(int row, int column) const {
   ScreenCell result;
   if (vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell) == 0) return result;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) result.text += Utf8(cell.chars[i]);
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) result.foregroundIndex = cell.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) result.backgroundIndex = cell.bg.indexed.idx;
   vterm_screen_convert_color_to_rgb(screen, &cell.fg);
   vterm_screen_convert_color_to_rgb(screen, &cell.bg);
   result.foreground = Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
@@ -362,6 +393,17 @@ bool PtySession::ProgramStopped() const {
   // "pid (name) state ...": the state follows the name's closing parenthesis.
   const char* nameEnd = read ? std::strrchr(line, ')') : nullptr;
   return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'T';
+}
+
+std::string PtySession::ProgramWaitChannel() const {
+  const pid_t job = tcgetpgrp(master);
+  if (job <= 0) return "";
+  FILE* wchan = std::fopen(("/proc/" + std::to_string(job) + "/wchan").c_str(), "r");
+  if (wchan == nullptr) return "";
+  char name[128] = {};
+  const bool read = std::fgets(name, sizeof name, wchan) != nullptr;
+  std::fclose(wchan);
+  return read && std::strcmp(name, "0") != 0 ? name : "";
 }
 
 termios PtySession::LineModes() const {

@@ -30,6 +30,10 @@ struct ScreenCell {
   Rgb background;
   bool bold = false;
   bool reverse = false;
+  // The palette entries the program chose (what an 8-colour terminal
+  // shows as it likes); -1 for the terminal's default colour.
+  int foregroundIndex = -1;
+  int backgroundIndex = -1;
 };
 
 // The terminal modes the program has set, as the terminal sees them.
@@ -44,6 +48,7 @@ class PtySession {
  public:
   struct Options {
     std::string term = "xterm-256color";  // "" leaves TERM unset
+    std::vector<std::string> arguments;  // after the program's name
     int rows = 25;
     int columns = 80;
     // NAME=value entries added to (or replacing) the child's environment;
@@ -66,6 +71,9 @@ class PtySession {
   void MoveMouse(int row, int column);
   void Resize(int rows, int columns);
   void SendSignal(int signalNumber);
+  // The terminal stops taking the program's output, as with flow control,
+  // so that the program blocks in its next write; false takes it again.
+  void HoldOutput(bool held);
 
   // Reads output until the text appears at the cell (1-based), or the time
   // is up. Returns whether it appeared.
@@ -83,11 +91,18 @@ class PtySession {
   int Rows() const { return rows; }
   int Columns() const { return columns; }
   const TerminalModes& Modes() const { return modes; }
+  // Whether the cursor keys or the keypad send their application-mode
+  // sequences (the program's keypad transmit mode), told by what the
+  // terminal would send for them.
+  bool KeysInApplicationMode();
   // Where the terminal's cursor is, 1-based.
   std::pair<int, int> CursorRowAndColumn() const;
   // Whether the program (the terminal's foreground job) is stopped, as by
   // Ctrl+Z.
   bool ProgramStopped() const;
+  // Where in the kernel the program waits (/proc's wchan: "do_sys_poll",
+  // "n_tty_write", ...); "" when it runs or is gone.
+  std::string ProgramWaitChannel() const;
   // The terminal's line discipline settings as the program left them.
   termios LineModes() const;
   const std::string& Output() const { return output; }
@@ -107,6 +122,7 @@ class PtySession {
   VTermScreen* screen = nullptr;
   TerminalModes modes;
   std::string output;
+  std::string* keysCaptured = nullptr;  // while the terminal's keys are only looked at
   bool outputEnded = false;
   std::optional<int> status;
 };

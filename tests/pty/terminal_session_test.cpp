@@ -8,85 +8,10 @@
 
 #include "pty/plain_run.h"
 #include "pty/pty_session.h"
+#include "pty/session_helpers.h"
 
 namespace PtyTest {
 namespace {
-
-constexpr double TimeoutSeconds = 10;
-
-// PC colours, as the game names them.
-constexpr int Black = 0;
-constexpr int Magenta = 5;
-constexpr int Brown = 6;
-constexpr int White = 7;
-constexpr int LightCyan = 11;
-constexpr int LightRed = 12;
-
-PtySession::Options Terminal(int rows, int columns, std::vector<std::string> environment = {}) {
-  PtySession::Options options;
-  options.rows = rows;
-  options.columns = columns;
-  options.environment = std::move(environment);
-  return options;
-}
-
-int ForegroundAt(const PtySession& session, int row, int column) {
-  return NearestVgaColor(session.CellAt(row, column).foreground);
-}
-int BackgroundAt(const PtySession& session, int row, int column) {
-  return NearestVgaColor(session.CellAt(row, column).background);
-}
-
-// The title with the mouse question answered, then any key: the main menu.
-void GoToMainMenu(PtySession& session, int top = 0, int left = 0) {
-  ASSERT_TRUE(session.WaitForText(top + 1, left + 2, "Zifferon!", TimeoutSeconds));
-  ASSERT_TRUE(session.WaitForText(top + 4, left + 5, "Mouse support is active!", TimeoutSeconds));
-  session.WriteInput("n");
-  ASSERT_TRUE(session.WaitForText(top + 25, left + 2, "Press any key to continue...", TimeoutSeconds));
-  session.WriteInput(" ");
-  ASSERT_TRUE(session.WaitForText(top + 10, left + 32, "Play the Game", TimeoutSeconds));
-  ASSERT_TRUE(session.WaitForText(top + 16, left + 32, "Quit the Program", TimeoutSeconds));
-}
-
-// Everything on the screen as words with single spaces, wherever the
-// lines break.
-std::string ScreenWords(const PtySession& session) {
-  std::string words;
-  for (int row = 1; row <= session.Rows(); ++row) {
-    for (const char c : session.RowText(row) + " ") {
-      if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
-    }
-  }
-  return words;
-}
-
-bool EndedNormally(const std::optional<int>& status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// The program gave the terminal's modes back: the user's screen, no mouse
-// reports, a visible cursor, and line editing with echo.
-void ExpectModesRestored(const PtySession& session) {
-  EXPECT_FALSE(session.Modes().alternateScreen);
-  EXPECT_TRUE(session.Modes().cursorVisible);
-  EXPECT_EQ(session.Modes().mouseReporting, 0);
-  const termios modes = session.LineModes();
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ECHO);
-  EXPECT_TRUE(modes.c_lflag & ISIG);
-  EXPECT_TRUE(modes.c_iflag & IXON);
-  EXPECT_TRUE(modes.c_iflag & ICRNL);
-}
-
-// And nothing was drawn after that: the user's screen is as it was (blank
-// here).
-void ExpectTerminalRestored(const PtySession& session) {
-  ExpectModesRestored(session);
-  for (int row = 1; row <= session.Rows(); ++row) {
-    EXPECT_EQ(session.RowText(row), std::string(static_cast<std::size_t>(session.Columns()), ' '))
-        << "the user's screen was drawn on, row " << row;
-  }
-}
 
 TEST(TerminalSession, MenuHighlightMovesAndQuitRestoresTheTerminal) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));

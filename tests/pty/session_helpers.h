@@ -1,0 +1,122 @@
+// What the tests of the built program share: the terminal they start it
+// in, reading the PC's colours back, the way to the main menu, and the
+// checks that the terminal was given back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pty/pty_session.h"
+
+namespace PtyTest {
+
+// Generous: the sanitizer build is slow, and ctest runs several at once.
+constexpr double TimeoutSeconds = 20;
+
+// PC colours, as the game names them.
+constexpr int Black = 0;
+constexpr int Blue = 1;
+constexpr int Green = 2;
+constexpr int Cyan = 3;
+constexpr int Red = 4;
+constexpr int Magenta = 5;
+constexpr int Brown = 6;
+constexpr int White = 7;
+constexpr int LightGreen = 10;
+constexpr int LightCyan = 11;
+constexpr int LightRed = 12;
+constexpr int Yellow = 14;
+
+// A terminal of that size; the game without sound, which these tests do
+// not listen to.
+inline PtySession::Options Terminal(int rows, int columns, std::vector<std::string> environment = {}) {
+  PtySession::Options options;
+  options.rows = rows;
+  options.columns = columns;
+  options.environment = std::move(environment);
+  options.arguments = {"--mute"};
+  return options;
+}
+
+inline int ForegroundAt(const PtySession& session, int row, int column) {
+  return NearestVgaColor(session.CellAt(row, column).foreground);
+}
+inline int BackgroundAt(const PtySession& session, int row, int column) {
+  return NearestVgaColor(session.CellAt(row, column).background);
+}
+
+// Whether the mouse pointer is drawn on a cell whose text is light red on
+// black (every answer the pointer is kept on): the pointer inverts the
+// colours, so light cyan on white.
+inline bool PointerOnLightRedAt(const PtySession& session, int row, int column) {
+  return ForegroundAt(session, row, column) == LightCyan && BackgroundAt(session, row, column) == White;
+}
+
+// The title with the mouse question answered, then any key: the main menu.
+// top and left place the PC screen in a larger terminal.
+inline void GoToMainMenu(PtySession& session, int top = 0, int left = 0, const char* mouseAnswer = "n") {
+  ASSERT_TRUE(session.WaitForText(top + 1, left + 2, "Zifferon!", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(top + 4, left + 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput(mouseAnswer);
+  ASSERT_TRUE(session.WaitForText(top + 25, left + 2, "Press any key to continue...", TimeoutSeconds));
+  session.WriteInput(" ");
+  ASSERT_TRUE(session.WaitForText(top + 10, left + 32, "Play the Game", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(top + 16, left + 32, "Quit the Program", TimeoutSeconds));
+}
+
+// Everything on the screen as words with single spaces, wherever the
+// lines break.
+inline std::string ScreenWords(const PtySession& session) {
+  std::string words;
+  for (int row = 1; row <= session.Rows(); ++row) {
+    for (const char c : session.RowText(row) + " ") {
+      if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+  }
+  return words;
+}
+
+inline bool EndedNormally(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// Ended by that signal, or by its conventional exit status.
+inline bool EndedBySignal(const std::optional<int>& status, int signalNumber) {
+  return status && ((WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber) ||
+                    EndedNormally(status, 128 + signalNumber));
+}
+
+// The program gave the terminal's modes back: the user's screen, no mouse
+// reports, a visible cursor in the terminal's own style, the keys sending
+// what they sent before, and line editing with echo.
+inline void ExpectModesRestored(PtySession& session) {
+  EXPECT_FALSE(session.Modes().alternateScreen);
+  EXPECT_TRUE(session.Modes().cursorVisible);
+  EXPECT_EQ(session.Modes().mouseReporting, 0);
+  EXPECT_EQ(session.Modes().cursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_FALSE(session.KeysInApplicationMode());
+  const termios modes = session.LineModes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_TRUE(modes.c_iflag & IXON);
+  EXPECT_TRUE(modes.c_iflag & ICRNL);
+}
+
+// And nothing was drawn after that: the user's screen is as it was (blank
+// here).
+inline void ExpectTerminalRestored(PtySession& session) {
+  ExpectModesRestored(session);
+  for (int row = 1; row <= session.Rows(); ++row) {
+    EXPECT_EQ(session.RowText(row), std::string(static_cast<std::size_t>(session.Columns()), ' '))
+        << "the user's screen was drawn on, row " << row;
+  }
+}
+
+}  // namespace PtyTest
