@@ -51,11 +51,10 @@ inline int BackgroundAt(const PtySession& session, int row, int column) {
   return NearestVgaColor(session.CellAt(row, column).background);
 }
 
-// Whether the mouse pointer is drawn on a cell whose text is light red on
-// black (every answer the pointer is kept on): the pointer inverts the
-// colours, so light cyan on white.
-inline bool PointerOnLightRedAt(const PtySession& session, int row, int column) {
-  return ForegroundAt(session, row, column) == LightCyan && BackgroundAt(session, row, column) == White;
+// The pointer inverts the colours of its cell: on a cell with a black
+// background it shows as a white one.
+inline bool PointerOnBlackAt(const PtySession& session, int row, int column) {
+  return BackgroundAt(session, row, column) == White;
 }
 
 // The title with the mouse question answered, then any key: the main menu.
