@@ -2,41 +2,40 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 namespace PtyTest {
 
-PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPath) {
-  int outputPipe[2];
-  int errorPipe[2];
-  if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (child == 0) {
-    const int input = open(inputPath.c_str(), O_RDONLY);
-    if (input < 0) _exit(126);
-    dup2(input, STDIN_FILENO);
-    dup2(outputPipe[1], STDOUT_FILENO);
-    dup2(errorPipe[1], STDERR_FILENO);
-    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    execv(program.c_str(), arguments);
-    _exit(127);
-  }
-  close(outputPipe[1]);
-  close(errorPipe[1]);
-  PlainRun run;
-  pollfd watched[2] = {{outputPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+namespace {
+
+[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+
+std::string ReadAll(int descriptor) {
+  std::string bytes;
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = read(descriptor, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+  return bytes;
+}
+
+// Collects what the program writes to the pipes until it closes them, then
+// waits for it. A program that hangs is killed and fails its test.
+void Collect(pid_t child, int outputRead, int errorRead, PlainRun& run) {
+  pollfd watched[2] = {{outputRead, POLLIN, 0}, {errorRead, POLLIN, 0}};
   std::string* collected[2] = {&run.standardOutput, &run.standardError};
-  int stillOpen = 2;
+  int stillOpen = 0;
+  for (const pollfd& watch : watched) stillOpen += watch.fd >= 0 ? 1 : 0;
   while (stillOpen > 0) {
-    if (poll(watched, 2, 10000) <= 0) break;  // a program that hangs fails its test
+    if (poll(watched, 2, 10000) <= 0) break;
     for (int i = 0; i < 2; ++i) {
       if (watched[i].fd < 0 || watched[i].revents == 0) continue;
       char bytes[4096];
@@ -55,6 +54,99 @@ PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPa
   }
   if (stillOpen > 0) kill(child, SIGKILL);
   waitpid(child, &run.waitStatus, 0);
+}
+
+}  // namespace
+
+PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPath) {
+  int outputPipe[2];
+  int errorPipe[2];
+  if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) Fail("pipe");
+  const pid_t child = fork();
+  if (child < 0) Fail("fork");
+  if (child == 0) {
+    const int input = open(inputPath.c_str(), O_RDONLY);
+    if (input < 0) _exit(126);
+    dup2(input, STDIN_FILENO);
+    dup2(outputPipe[1], STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(program.c_str(), arguments);
+    _exit(127);
+  }
+  close(outputPipe[1]);
+  close(errorPipe[1]);
+  PlainRun run;
+  Collect(child, outputPipe[0], errorPipe[0], run);
+  return run;
+}
+
+PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
+                        StandardInput input, StandardOutput output) {
+  int inputPipe[2] = {-1, -1};
+  int terminal = -1;
+  int terminalSide = -1;
+  if (input == StandardInput::Pipe && pipe2(inputPipe, O_CLOEXEC) != 0) Fail("pipe");
+  if (input == StandardInput::Terminal) {
+    if (openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) Fail("openpty");
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(terminalSide, F_SETFD, FD_CLOEXEC);
+  }
+  int outputPipe[2] = {-1, -1};
+  int outputFile = -1;
+  if (output == StandardOutput::Pipe) {
+    if (pipe2(outputPipe, O_CLOEXEC) != 0) Fail("pipe");
+  } else {
+    const char* directory = std::getenv("TMPDIR");
+    std::string path = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") +
+                       "/zifferon-output-XXXXXX";
+    outputFile = mkostemp(path.data(), O_CLOEXEC);
+    if (outputFile < 0) Fail("mkostemp");
+    unlink(path.c_str());
+  }
+  int errorPipe[2];
+  if (pipe2(errorPipe, O_CLOEXEC) != 0) Fail("pipe");
+
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) Fail("fork");
+  if (child == 0) {
+    int inputDescriptor = -1;
+    switch (input) {
+      case StandardInput::DevNull: inputDescriptor = open("/dev/null", O_RDONLY); break;
+      case StandardInput::Pipe: inputDescriptor = inputPipe[0]; break;
+      case StandardInput::Terminal:
+        setsid();
+        ioctl(terminalSide, TIOCSCTTY, 0);
+        inputDescriptor = terminalSide;
+        break;
+    }
+    if (inputDescriptor < 0) _exit(126);
+    dup2(inputDescriptor, STDIN_FILENO);
+    dup2(output == StandardOutput::Pipe ? outputPipe[1] : outputFile, STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (inputPipe[0] >= 0) close(inputPipe[0]);
+  if (terminalSide >= 0) close(terminalSide);
+  if (outputPipe[1] >= 0) close(outputPipe[1]);
+  close(errorPipe[1]);
+  PlainRun run;
+  Collect(child, outputPipe[0], errorPipe[0], run);
+  if (inputPipe[1] >= 0) close(inputPipe[1]);
+  if (outputFile >= 0) {
+    lseek(outputFile, 0, SEEK_SET);
+    run.standardOutput = ReadAll(outputFile);
+    close(outputFile);
+  }
+  if (terminal >= 0) {
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    run.terminalOutput = ReadAll(terminal);  // ends with EIO once the program is gone
+    close(terminal);
+  }
   return run;
 }
 

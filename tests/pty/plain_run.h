@@ -1,8 +1,10 @@
-// Runs a program without a terminal: standard input from a file, standard
-// output and error collected.
+// Runs a program without a terminal on some of its standard streams:
+// standard input from a file, a pipe or a terminal; standard output to a
+// pipe or a file; everything written collected.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace PtyTest {
 
@@ -10,8 +12,19 @@ struct PlainRun {
   int waitStatus = 0;
   std::string standardOutput;
   std::string standardError;
+  std::string terminalOutput;  // what reached the terminal, if one was given
 };
 
 PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPath);
+
+enum class StandardInput {
+  DevNull,
+  Pipe,      // kept open and empty while the program runs
+  Terminal,  // a pseudo-terminal, also the program's controlling terminal
+};
+enum class StandardOutput { Pipe, File };
+
+PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
+                        StandardInput input, StandardOutput output);
 
 }  // namespace PtyTest

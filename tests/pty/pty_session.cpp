@@ -395,15 +395,17 @@ bool PtySession::ProgramStopped() const {
   return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'T';
 }
 
-std::string PtySession::ProgramWaitChannel() const {
+std::optional<long> PtySession::ProgramBlockedIn() const {
   const pid_t job = tcgetpgrp(master);
-  if (job <= 0) return "";
-  FILE* wchan = std::fopen(("/proc/" + std::to_string(job) + "/wchan").c_str(), "r");
-  if (wchan == nullptr) return "";
-  char name[128] = {};
-  const bool read = std::fgets(name, sizeof name, wchan) != nullptr;
-  std::fclose(wchan);
-  return read && std::strcmp(name, "0") != 0 ? name : "";
+  if (job <= 0) return std::nullopt;
+  FILE* syscall = std::fopen(("/proc/" + std::to_string(job) + "/syscall").c_str(), "r");
+  if (syscall == nullptr) return std::nullopt;
+  long number = -1;
+  // "running", or the call's number and its arguments.
+  const bool blocked = std::fscanf(syscall, "%ld", &number) == 1 && number >= 0;
+  std::fclose(syscall);
+  if (!blocked) return std::nullopt;
+  return number;
 }
 
 termios PtySession::LineModes() const {

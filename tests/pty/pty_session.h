@@ -100,9 +100,9 @@ class PtySession {
   // Whether the program (the terminal's foreground job) is stopped, as by
   // Ctrl+Z.
   bool ProgramStopped() const;
-  // Where in the kernel the program waits (/proc's wchan: "do_sys_poll",
-  // "n_tty_write", ...); "" when it runs or is gone.
-  std::string ProgramWaitChannel() const;
+  // The system call (SYS_write, SYS_poll, ...) the program is blocked in,
+  // from /proc; none while it runs, or when it is gone.
+  std::optional<long> ProgramBlockedIn() const;
   // The terminal's line discipline settings as the program left them.
   termios LineModes() const;
   const std::string& Output() const { return output; }

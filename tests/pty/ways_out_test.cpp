@@ -1,0 +1,177 @@
+// The ways out of the built program other than its own quit: ending
+// signals wherever the game is, a stop and a continue in a text field, and
+// no terminal at all.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "pty/game_steps.h"
+#include "pty/plain_run.h"
+#include "pty/pty_session.h"
+#include "pty/session_helpers.h"
+
+namespace PtyTest {
+namespace {
+
+enum class Place { Menu, TextField, ComputerTurn };
+
+const char* NameOf(Place place) {
+  switch (place) {
+    case Place::Menu: return "in the menu";
+    case Place::TextField: return "in a text field";
+    case Place::ComputerTurn: return "during the computer's turn";
+  }
+  return "";
+}
+
+// A game of one player, the computer joining when it is to have a turn,
+// up to the first guess field with a digit typed into it.
+void GoToGuessField(PtySession& session, bool computerPlays) {
+  GoToMainMenu(session);
+  StartGame(session, 1);
+  EnterNames(session, {"Ann"});
+  WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
+  session.WriteInput(computerPlays ? "y" : "n");
+  if (computerPlays) {
+    WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
+    session.WriteInput("n");
+  }
+  WaitForGuessField(session, PlayerColumn(1), 1);
+}
+
+// Takes the game to the place, ready for the way out. For the computer's
+// turn the terminal stops taking output first, so that the program,
+// having taken the key that starts the turn, is held in the turn's first
+// screen update when the way out comes.
+void GoTo(PtySession& session, Place place) {
+  switch (place) {
+    case Place::Menu:
+      GoToMainMenu(session);
+      return;
+    case Place::TextField:
+      GoToGuessField(session, false);
+      if (::testing::Test::HasFatalFailure()) return;
+      session.WriteInput("4");
+      ASSERT_TRUE(session.WaitUntil([&] { return session.CursorRowAndColumn() == std::make_pair(5, 8); },
+                                    TimeoutSeconds));
+      ASSERT_EQ(session.Modes().cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+      return;
+    case Place::ComputerTurn:
+      GoToGuessField(session, true);
+      if (::testing::Test::HasFatalFailure()) return;
+      PlayLosingTurn(session, PlayerColumn(1));
+      if (::testing::Test::HasFatalFailure()) return;
+      WaitForPcText(session, {}, 25, 64, "Press any key...");
+      session.HoldOutput(true);
+      session.WriteInput(" ");
+      ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramBlockedIn() == SYS_write; }, TimeoutSeconds))
+          << "the program waits in system call " << session.ProgramBlockedIn().value_or(-1);
+      return;
+  }
+}
+
+TEST(WaysOut, EndingSignalsAnywhereEndTheProgramWithTheTerminalRestored) {
+  struct Way {
+    const char* name;
+    int signalNumber;
+    const char* typed;  // what the user types to send it, or nullptr to kill(2) it
+  };
+  const Way ways[] = {
+      {"Ctrl+C", SIGINT, "\x03"},
+      {"SIGTERM", SIGTERM, nullptr},
+      {"SIGHUP", SIGHUP, nullptr},
+  };
+  for (const Place place : {Place::Menu, Place::TextField, Place::ComputerTurn}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + " " + NameOf(place));
+      PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+      GoTo(session, place);
+      if (HasFatalFailure()) return;
+      if (way.typed != nullptr) {
+        session.WriteInput(way.typed);
+      } else {
+        session.SendSignal(way.signalNumber);
+      }
+      if (place == Place::ComputerTurn) session.HoldOutput(false);
+      const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+      ASSERT_TRUE(status.has_value()) << "still running";
+      EXPECT_TRUE(EndedBySignal(status, way.signalNumber)) << "wait status " << *status;
+      ExpectTerminalRestored(session);
+    }
+  }
+}
+
+std::vector<std::string> ScreenTexts(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= session.Rows(); ++row) rows.push_back(session.RowText(row));
+  return rows;
+}
+
+TEST(WaysOut, StopInATextFieldThenContinueRedrawsTheGameWhereItWas) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  GoToMainMenu(session);
+  StartGame(session, 1);
+  WaitForPcText(session, {}, 16, 36, "Enter the name(s)...");
+  ASSERT_TRUE(session.WaitUntil([&] { return FieldOpenAt(session, {}, 18, 42); }, TimeoutSeconds));
+  session.WriteInput("Ab");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.CursorRowAndColumn() == std::make_pair(18, 44); },
+                                TimeoutSeconds));
+  const std::vector<std::string> before = ScreenTexts(session);
+
+  session.WriteInput("\x1a");  // Ctrl+Z
+  // The user's screen comes back last of all that is given back.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped() && !session.Modes().alternateScreen; },
+                                TimeoutSeconds));
+  ExpectModesRestored(session);
+
+  session.SendSignal(SIGCONT);
+  // Entering the alternate screen again clears it: all of it is drawn anew.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
+  EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
+      << "row 18 is \"" << session.RowText(18) << "\"";
+  EXPECT_TRUE(session.WaitUntil(
+      [&] {
+        return session.Modes().cursorVisible && session.CursorRowAndColumn() == std::make_pair(18, 44) &&
+               session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
+      },
+      TimeoutSeconds));
+  EXPECT_EQ(BackgroundAt(session, 18, 42), White);
+  EXPECT_EQ(ForegroundAt(session, 16, 36), Brown);
+  EXPECT_EQ(ForegroundAt(session, 15, 34), Magenta);
+
+  // The field still has what was typed, and takes more.
+  session.WriteInput("c\r");
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return session.TextAt(18, 42, 8) == "Abc     " && ForegroundAt(session, 18, 42) == LightCyan; },
+      TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(20, 44, "Can I play, too?", TimeoutSeconds));
+}
+
+TEST(WaysOut, WithoutATerminalOneLineOnStandardErrorAndNothingElse) {
+  struct Case {
+    const char* name;
+    StandardInput input;
+    StandardOutput output;
+  };
+  const Case cases[] = {
+      {"input from /dev/null", StandardInput::DevNull, StandardOutput::Pipe},
+      {"input from a pipe", StandardInput::Pipe, StandardOutput::Pipe},
+      {"output to a file", StandardInput::Terminal, StandardOutput::File},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlainRun run = RunWithStreams(ZIFFERON_BINARY, {"--mute"}, c.input, c.output);
+    EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.terminalOutput, "") << "written to the terminal";
+    EXPECT_EQ(run.standardError.rfind("zifferon: ", 0), 0u) << run.standardError;
+    EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+  }
+}
+
+}  // namespace
+}  // namespace PtyTest
