@@ -14,17 +14,6 @@
 
 namespace PtyTest {
 
-// Where the PC screen stands in a larger terminal: added to PC rows and
-// columns. At 80x24 PC row 25 is terminal row 24 (row 24 is left out).
-struct ScreenPlace {
-  int top = 0;
-  int left = 0;
-  bool withoutRow24 = false;
-
-  int Row(int pcRow) const { return withoutRow24 && pcRow == 25 ? 24 : top + pcRow; }
-  int Column(int pcColumn) const { return left + pcColumn; }
-};
-
 // The base column of human player k on the round screen and the scoreboard.
 inline int PlayerColumn(int player) { return 7 + 15 * (player - 1); }
 constexpr int ComputerColumn = 68;

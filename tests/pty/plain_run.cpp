@@ -17,13 +17,16 @@ namespace PtyTest {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+[[noreturn]] void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
 
 std::string ReadAll(int descriptor) {
   std::string bytes;
   char buffer[4096];
   ssize_t count = 0;
-  while ((count = read(descriptor, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+  while ((count = read(descriptor, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<std::size_t>(count));
   return bytes;
 }
 
@@ -115,8 +118,12 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
   if (child == 0) {
     int inputDescriptor = -1;
     switch (input) {
-      case StandardInput::DevNull: inputDescriptor = open("/dev/null", O_RDONLY); break;
-      case StandardInput::Pipe: inputDescriptor = inputPipe[0]; break;
+      case StandardInput::DevNull:
+        inputDescriptor = open("/dev/null", O_RDONLY);
+        break;
+      case StandardInput::Pipe:
+        inputDescriptor = inputPipe[0];
+        break;
       case StandardInput::Terminal:
         setsid();
         ioctl(terminalSide, TIOCSCTTY, 0);

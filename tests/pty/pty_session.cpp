@@ -164,7 +164,9 @@ PtySession::PtySession(const std::string& program, const Options& options)
   for (const std::string& entry : environment) environmentPointers.push_back(const_cast<char*>(entry.c_str()));
   environmentPointers.push_back(nullptr);
   std::vector<char*> arguments = {const_cast<char*>(program.c_str())};
-  for (const std::string& argument : options.arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : options.arguments) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
   arguments.push_back(nullptr);
 
   winsize size{};
@@ -365,8 +367,12 @@ ScreenCell PtySession::CellAt(int row, int column) const {
   ScreenCell result;
   if (vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell) == 0) return result;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) result.text += Utf8(cell.chars[i]);
-  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) result.foregroundIndex = cell.fg.indexed.idx;
-  if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) result.backgroundIndex = cell.bg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
+    result.foregroundIndex = cell.fg.indexed.idx;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+    result.backgroundIndex = cell.bg.indexed.idx;
+  }
   vterm_screen_convert_color_to_rgb(screen, &cell.fg);
   vterm_screen_convert_color_to_rgb(screen, &cell.bg);
   result.foreground = Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};

@@ -57,16 +57,27 @@ inline bool PointerOnBlackAt(const PtySession& session, int row, int column) {
   return BackgroundAt(session, row, column) == White;
 }
 
+// Where the PC screen stands in a larger terminal: added to PC rows and
+// columns. At 80x24 PC row 25 is terminal row 24 (row 24 is left out).
+struct ScreenPlace {
+  int top = 0;
+  int left = 0;
+  bool withoutRow24 = false;
+
+  int Row(int pcRow) const { return withoutRow24 && pcRow == 25 ? 24 : top + pcRow; }
+  int Column(int pcColumn) const { return left + pcColumn; }
+};
+
 // The title with the mouse question answered, then any key: the main menu.
-// top and left place the PC screen in a larger terminal.
-inline void GoToMainMenu(PtySession& session, int top = 0, int left = 0, const char* mouseAnswer = "n") {
-  ASSERT_TRUE(session.WaitForText(top + 1, left + 2, "Zifferon!", TimeoutSeconds));
-  ASSERT_TRUE(session.WaitForText(top + 4, left + 5, "Mouse support is active!", TimeoutSeconds));
+inline void GoToMainMenu(PtySession& session, const ScreenPlace& place = {}, const char* mouseAnswer = "n") {
+  ASSERT_TRUE(session.WaitForText(place.Row(1), place.Column(2), "Zifferon!", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(place.Row(4), place.Column(5), "Mouse support is active!", TimeoutSeconds));
   session.WriteInput(mouseAnswer);
-  ASSERT_TRUE(session.WaitForText(top + 25, left + 2, "Press any key to continue...", TimeoutSeconds));
+  ASSERT_TRUE(
+      session.WaitForText(place.Row(25), place.Column(2), "Press any key to continue...", TimeoutSeconds));
   session.WriteInput(" ");
-  ASSERT_TRUE(session.WaitForText(top + 10, left + 32, "Play the Game", TimeoutSeconds));
-  ASSERT_TRUE(session.WaitForText(top + 16, left + 32, "Quit the Program", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(place.Row(10), place.Column(32), "Play the Game", TimeoutSeconds));
+  ASSERT_TRUE(session.WaitForText(place.Row(16), place.Column(32), "Quit the Program", TimeoutSeconds));
 }
 
 // Everything on the screen as words with single spaces, wherever the

@@ -24,8 +24,9 @@ int ComputerAttempts(const PtySession& session) {
 
 bool ThreeDifferentDigits(const std::string& text) {
   return text.size() == 3 && std::isdigit(static_cast<unsigned char>(text[0])) &&
-         std::isdigit(static_cast<unsigned char>(text[1])) && std::isdigit(static_cast<unsigned char>(text[2])) &&
-         text[0] != text[1] && text[0] != text[2] && text[1] != text[2];
+         std::isdigit(static_cast<unsigned char>(text[1])) &&
+         std::isdigit(static_cast<unsigned char>(text[2])) && text[0] != text[1] && text[0] != text[2] &&
+         text[1] != text[2];
 }
 
 std::vector<std::string> ScreenTexts(const PtySession& session) {

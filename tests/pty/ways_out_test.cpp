@@ -21,9 +21,12 @@ enum class Place { Menu, TextField, ComputerTurn };
 
 const char* NameOf(Place place) {
   switch (place) {
-    case Place::Menu: return "in the menu";
-    case Place::TextField: return "in a text field";
-    case Place::ComputerTurn: return "during the computer's turn";
+    case Place::Menu:
+      return "in the menu";
+    case Place::TextField:
+      return "in a text field";
+    case Place::ComputerTurn:
+      return "during the computer's turn";
   }
   return "";
 }
