@@ -30,3 +30,5 @@ test: deps
 
 bench: build
 	@./build/release/bench/zifferon_bench
+	@echo
+	@./build/release/bench/zifferon_terminal_bench
