@@ -44,11 +44,23 @@ inline PtySession::Options Terminal(int rows, int columns, std::vector<std::stri
   return options;
 }
 
+// The PC colour a terminal shows for a cell's colour: the terminal's own
+// sixteen colours by their number (on an 8-colour terminal the bright ones
+// as bold), which the terminal may show as it likes; any other colour by
+// its look.
+inline int PcColorOf(int index, const Rgb& rgb, bool bold) {
+  constexpr int PcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (index >= 0 && index < 8) return PcOfAnsi[index] + (bold ? 8 : 0);
+  if (index >= 8 && index < 16) return PcOfAnsi[index - 8] + 8;
+  return NearestVgaColor(rgb);
+}
 inline int ForegroundAt(const PtySession& session, int row, int column) {
-  return NearestVgaColor(session.CellAt(row, column).foreground);
+  const ScreenCell cell = session.CellAt(row, column);
+  return PcColorOf(cell.foregroundIndex, cell.foreground, cell.bold);
 }
 inline int BackgroundAt(const PtySession& session, int row, int column) {
-  return NearestVgaColor(session.CellAt(row, column).background);
+  const ScreenCell cell = session.CellAt(row, column);
+  return PcColorOf(cell.backgroundIndex, cell.background, false);
 }
 
 // The pointer inverts the colours of its cell: on a cell with a black

@@ -62,6 +62,7 @@ struct Description {
   bool sgrMouse = false;
   std::string enterModes;  // after a stop, besides mouse and cursor
   std::string leaveModes;  // in the order they are undone
+  std::string clearOnLeaving;  // when there is no screen of the user's to go back to
 };
 
 Description ReadDescription() {
@@ -87,9 +88,14 @@ Description ReadDescription() {
   if (description.cursorStyleFormat.empty()) description.cursorStyleFormat = CursorStyleFormat;
   description.sgrMouse = Capability("kmous") == "\033[<";
 
+  // Without an alternate screen the user's screen cannot be given back:
+  // it is cleared instead (in the default colours), so that the game's
+  // picture does not stay under the shell's prompt.
+  if (Capability("rmcup").empty()) description.clearOnLeaving = Capability("clear");
   std::string& leave = description.leaveModes;
   leave += MouseAllOff;
   leave += Capability("sgr0");
+  leave += description.clearOnLeaving;
   if (description.cursorStyle) leave += CursorStyleDefault;
   leave += Capability("cnorm");
   leave += Capability("rmkx");
@@ -147,6 +153,7 @@ TerminalSession::TerminalSession() {
     throw TerminalError("the terminal could not be set up");
   }
   set_term(ncursesScreen);
+  clearOnLeaving = description.clearOnLeaving;
   capabilities.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   capabilities.cursorStyle = description.cursorStyle;
   cursorStyleFormat = description.cursorStyleFormat;
@@ -193,6 +200,7 @@ TerminalSession::TerminalSession() {
 TerminalSession::~TerminalSession() {
   TerminalRestore::WriteToTerminal(leaveModes);
   endwin();
+  TerminalRestore::WriteToTerminal(clearOnLeaving);  // endwin has put the colours back
   TerminalRestore::RestoreModesOnly();
   delscreen(ncursesScreen);
   TerminalRestore::Disarm();

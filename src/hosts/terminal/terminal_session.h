@@ -43,6 +43,7 @@ class TerminalSession {
   TerminalCapabilities capabilities;
   std::string cursorStyleFormat;  // Ss, or DECSCUSR itself
   std::string leaveModes;  // what endwin leaves on: mouse motion, cursor style
+  std::string clearOnLeaving;  // "" where the terminal has a screen of the user's to go back to
   screen* ncursesScreen = nullptr;
 };
 

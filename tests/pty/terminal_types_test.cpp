@@ -1,0 +1,220 @@
+// The built program on the kinds of terminal it meets: their colours,
+// their line drawing, and the mouse through a real tmux.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty/game_steps.h"
+#include "pty/pty_session.h"
+#include "pty/session_helpers.h"
+
+namespace PtyTest {
+namespace {
+
+constexpr int LightMagenta = 13;
+
+TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
+  struct Case {
+    const char* term;
+    std::vector<std::string> environment;
+    const char* topLeftCorner;  // of a double frame
+    const char* horizontal;
+    bool boldForBright;  // 8 colours: bright foregrounds as bold
+  };
+  const Case cases[] = {
+      {"xterm-256color", {}, "╔", "═", false},
+      {"xterm", {}, "╔", "═", true},
+      {"screen-256color", {}, "╔", "═", false},
+      {"tmux-256color", {}, "╔", "═", false},
+      {"linux", {}, "╔", "═", true},
+      {"xterm-256color", {"LC_ALL=C"}, "┌", "─", false},  // the terminal's line drawing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.environment.empty() ? "" : " " + c.environment[0]));
+    PtySession::Options options = Terminal(25, 80, c.environment);
+    options.term = c.term;
+    PtySession session(ZIFFERON_BINARY, options);
+    GoToMainMenu(session);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(session.TextAt(8, 25, 2), std::string(c.topLeftCorner) + c.horizontal);
+    EXPECT_EQ(ForegroundAt(session, 8, 25), Magenta);
+    EXPECT_EQ(ForegroundAt(session, 10, 32), Black);
+    EXPECT_EQ(BackgroundAt(session, 10, 32), White);
+    EXPECT_EQ(ForegroundAt(session, 12, 32), Brown);
+    EXPECT_EQ(BackgroundAt(session, 12, 32), Black);
+    EXPECT_EQ(ForegroundAt(session, 1, 2), LightMagenta);  // "Zifferon!"
+    EXPECT_EQ(session.CellAt(1, 2).bold, c.boldForBright);
+    EXPECT_EQ(ForegroundAt(session, 1, 38), Magenta);  // "v1.5"
+    EXPECT_FALSE(session.CellAt(1, 38).bold);
+
+    StartGame(session, 1);
+    EnterNames(session, {"Ann"});
+    WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
+    session.WriteInput("n");
+    PlayLosingTurn(session, PlayerColumn(1));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(session.TextAt(4, 5, 2), std::string(c.topLeftCorner) + c.horizontal);
+    EXPECT_EQ(ForegroundAt(session, 4, 5), Red);
+    EXPECT_EQ(ForegroundAt(session, 5, 7), Green);      // a guess
+    EXPECT_EQ(ForegroundAt(session, 5, 11), LightRed);  // its counts
+    EXPECT_EQ(ForegroundAt(session, 22, 6), Yellow);    // the hidden number
+    WaitForPcText(session, {}, 25, 61, "Another Round?  y/n");
+    session.WriteInput("n");
+    WaitForPcText(session, {}, 25, 34, "Press any key...");
+    EXPECT_EQ(session.TextAt(15, 7, 6), "-40.00");
+    session.WriteInput(" ");
+    WaitForFreshMenu(session);
+
+    session.PressKey(VTERM_KEY_UP);  // to "Quit the Program"
+    ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 16, 32) == White; }, TimeoutSeconds));
+    session.PressKey(VTERM_KEY_ENTER);
+    ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+    session.WriteInput("y");
+    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+    EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1);
+    ExpectTerminalRestored(session);
+  }
+}
+
+// A terminal without an alternate screen (the Linux console) has no screen
+// of the user's to go back to: every way out clears the game's picture.
+TEST(TerminalTypes, WithoutAnAlternateScreenTheWaysOutLeaveNoPictureBehind) {
+  struct Way {
+    const char* name;
+    const char* typed;
+    bool stops;
+  };
+  const Way ways[] = {{"SIGTERM", nullptr, false}, {"Ctrl+C", "\x03", false}, {"Ctrl+Z", "\x1a", true}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    PtySession::Options options = Terminal(25, 80);
+    options.term = "linux";
+    PtySession session(ZIFFERON_BINARY, options);
+    GoToMainMenu(session);
+    if (HasFatalFailure()) return;
+    if (way.typed != nullptr) {
+      session.WriteInput(way.typed);
+    } else {
+      session.SendSignal(SIGTERM);
+    }
+    if (way.stops) {
+      ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    } else {
+      ASSERT_TRUE(session.WaitForExit(TimeoutSeconds).has_value()) << "still running";
+    }
+    EXPECT_TRUE(session.WaitUntil([&] { return ScreenWords(session).empty(); }, TimeoutSeconds))
+        << ScreenWords(session);
+    ExpectModesRestored(session);
+  }
+}
+
+// The tmux found on the path, or "".
+std::string FindTmux() {
+  const char* path = std::getenv("PATH");
+  std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t at = 0;
+  while (at <= directories.size()) {
+    std::size_t end = directories.find(':', at);
+    if (end == std::string::npos) end = directories.size();
+    const std::string candidate = directories.substr(at, end - at) + "/tmux";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  return "";
+}
+
+// A tmux server of this test's own, ended with the test.
+class TmuxServer {
+ public:
+  explicit TmuxServer(std::string tmuxPath) : tmux(std::move(tmuxPath)) {
+    static std::atomic<int> count{0};
+    socketName = "zifferon-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    const char* directory = std::getenv("TMPDIR");
+    configPath = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") + "/" +
+                 socketName + ".conf";
+    std::ofstream config(configPath);
+    // tmux takes the mouse reports of the outer terminal and hands each to
+    // the pane in the form the program there asked for; the pane gets the
+    // whole terminal.
+    config << "set -g mouse on\n"
+              "set -g status off\n"
+              "set -g default-terminal tmux-256color\n";
+  }
+  ~TmuxServer() {
+    const std::string command = "'" + tmux + "' -L " + socketName + " kill-server >/dev/null 2>&1";
+    [[maybe_unused]] const int ignored = std::system(command.c_str());
+    std::remove(configPath.c_str());
+  }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  // What tmux says of its only pane, in its format language.
+  std::string Display(const std::string& format) const {
+    const std::string command = "'" + tmux + "' -L " + socketName + " display-message -p '" + format + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    pclose(pipe);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+  // A tmux client in the outer terminal, with the program in the only pane.
+  PtySession::Options ClientRunning(const std::string& command) const {
+    PtySession::Options options = Terminal(25, 80, {"TMUX="});
+    options.arguments = {"-u", "-f", configPath, "-L", socketName, "new-session", command};
+    return options;
+  }
+
+ private:
+  std::string tmux;
+  std::string socketName;
+  std::string configPath;
+};
+
+TEST(TerminalTypes, InsideARealTmuxTheMouseReachesTheProgram) {
+  const std::string tmux = FindTmux();
+  if (tmux.empty()) GTEST_SKIP() << "no tmux on the path (scripts/install-deps installs it)";
+  TmuxServer server(tmux);
+  PtySession session(tmux, server.ClientRunning(std::string(ZIFFERON_BINARY) + " --mute"));
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds)) << ScreenWords(session);
+  ASSERT_TRUE(session.WaitForText(6, 19, "y/n", TimeoutSeconds));
+  // Inside, the program has asked tmux for every motion in the old form of
+  // mouse reports, which tmux makes of the SGR reports it gets from outside.
+  EXPECT_EQ(server.Display("#{mouse_all_flag} #{mouse_sgr_flag}"), "1 0");
+  session.WriteInput("y");
+  ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  EXPECT_NE(session.Modes().mouseReporting, 0);
+
+  // Motion alone moves the pointer, which the game keeps on the prompt.
+  session.MoveMouse(25, 10);
+  EXPECT_TRUE(session.WaitUntil([&] { return PointerOnBlackAt(session, 25, 10); }, TimeoutSeconds));
+  session.MoveMouse(3, 50);
+  EXPECT_TRUE(session.WaitUntil([&] { return PointerOnBlackAt(session, 25, 30); }, TimeoutSeconds));
+  session.Click(25, 12);
+  WaitForFreshMenu(session);
+  if (HasFatalFailure()) return;
+
+  session.Click(16, 40);  // "Quit the Program"
+  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+  session.Click(17, 48);  // the slash: no answer
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  ASSERT_EQ(session.TextAt(17, 32, 18), "Are you sure?  y/n");
+  session.Click(17, 47);
+  // The program ends, and with it the pane, the session and the client.
+  const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+  EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1) << "\n"
+                                        << ScreenWords(session);
+}
+
+}  // namespace
+}  // namespace PtyTest
