@@ -20,6 +20,13 @@ namespace {
 
 constexpr int LightMagenta = 13;
 
+// On the Linux console ncurses first asks the GPM mouse server, which
+// cannot serve a pseudo-terminal; the failed try also leaks a few bytes
+// inside libgpm, which the sanitizer build would report at the end. Told
+// that GPM serves no terminal of this name, ncurses takes the terminal's
+// own mouse reports, as it does here anyway.
+const std::vector<std::string> LinuxConsole = {"NCURSES_GPM_TERMS=none"};
+
 TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
   struct Case {
     const char* term;
@@ -33,11 +40,11 @@ TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
       {"xterm", {}, "╔", "═", true},
       {"screen-256color", {}, "╔", "═", false},
       {"tmux-256color", {}, "╔", "═", false},
-      {"linux", {}, "╔", "═", true},
+      {"linux", LinuxConsole, "╔", "═", true},
       {"xterm-256color", {"LC_ALL=C"}, "┌", "─", false},  // the terminal's line drawing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.term) + (c.environment.empty() ? "" : " " + c.environment[0]));
+    SCOPED_TRACE(std::string(c.term) + (c.environment.empty() ? "" : " with " + c.environment[0]));
     PtySession::Options options = Terminal(25, 80, c.environment);
     options.term = c.term;
     PtySession session(ZIFFERON_BINARY, options);
@@ -94,7 +101,7 @@ TEST(TerminalTypes, WithoutAnAlternateScreenTheWaysOutLeaveNoPictureBehind) {
   const Way ways[] = {{"SIGTERM", nullptr, false}, {"Ctrl+C", "\x03", false}, {"Ctrl+Z", "\x1a", true}};
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    PtySession::Options options = Terminal(25, 80);
+    PtySession::Options options = Terminal(25, 80, LinuxConsole);
     options.term = "linux";
     PtySession session(ZIFFERON_BINARY, options);
     GoToMainMenu(session);
