@@ -104,6 +104,13 @@ inline std::string ScreenWords(const PtySession& session) {
   return words;
 }
 
+// The text of every row of the terminal.
+inline std::vector<std::string> ScreenTexts(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= session.Rows(); ++row) rows.push_back(session.RowText(row));
+  return rows;
+}
+
 inline bool EndedNormally(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }

@@ -29,12 +29,6 @@ bool ThreeDifferentDigits(const std::string& text) {
          text[1] != text[2];
 }
 
-std::vector<std::string> ScreenTexts(const PtySession& session) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= session.Rows(); ++row) rows.push_back(session.RowText(row));
-  return rows;
-}
-
 TEST(TerminalGame, ByKeysAgainstTheComputerOnTheSameNumberThenAFreshSecondGame) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   GoToMainMenu(session);

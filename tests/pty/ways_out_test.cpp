@@ -108,12 +108,6 @@ TEST(WaysOut, EndingSignalsAnywhereEndTheProgramWithTheTerminalRestored) {
   }
 }
 
-std::vector<std::string> ScreenTexts(const PtySession& session) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= session.Rows(); ++row) rows.push_back(session.RowText(row));
-  return rows;
-}
-
 TEST(WaysOut, StopInATextFieldThenContinueRedrawsTheGameWhereItWas) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   GoToMainMenu(session);
