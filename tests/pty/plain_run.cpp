@@ -90,7 +90,7 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
   int terminal = -1;
   int terminalSide = -1;
   if (input == StandardInput::Pipe && pipe2(inputPipe, O_CLOEXEC) != 0) Fail("pipe");
-  if (input == StandardInput::Terminal) {
+  if (input == StandardInput::Terminal || output == StandardOutput::Terminal) {
     if (openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) Fail("openpty");
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
     fcntl(terminalSide, F_SETFD, FD_CLOEXEC);
@@ -99,7 +99,7 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
   int outputFile = -1;
   if (output == StandardOutput::Pipe) {
     if (pipe2(outputPipe, O_CLOEXEC) != 0) Fail("pipe");
-  } else {
+  } else if (output == StandardOutput::File) {
     const char* directory = std::getenv("TMPDIR");
     std::string path = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") +
                        "/zifferon-output-XXXXXX";
@@ -116,6 +116,10 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
   const pid_t child = fork();
   if (child < 0) Fail("fork");
   if (child == 0) {
+    if (terminalSide >= 0) {
+      setsid();
+      ioctl(terminalSide, TIOCSCTTY, 0);
+    }
     int inputDescriptor = -1;
     switch (input) {
       case StandardInput::DevNull:
@@ -125,14 +129,24 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
         inputDescriptor = inputPipe[0];
         break;
       case StandardInput::Terminal:
-        setsid();
-        ioctl(terminalSide, TIOCSCTTY, 0);
         inputDescriptor = terminalSide;
         break;
     }
-    if (inputDescriptor < 0) _exit(126);
+    int outputDescriptor = -1;
+    switch (output) {
+      case StandardOutput::Pipe:
+        outputDescriptor = outputPipe[1];
+        break;
+      case StandardOutput::File:
+        outputDescriptor = outputFile;
+        break;
+      case StandardOutput::Terminal:
+        outputDescriptor = terminalSide;
+        break;
+    }
+    if (inputDescriptor < 0 || outputDescriptor < 0) _exit(126);
     dup2(inputDescriptor, STDIN_FILENO);
-    dup2(output == StandardOutput::Pipe ? outputPipe[1] : outputFile, STDOUT_FILENO);
+    dup2(outputDescriptor, STDOUT_FILENO);
     dup2(errorPipe[1], STDERR_FILENO);
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -1,6 +1,7 @@
 // Runs a program without a terminal on some of its standard streams:
 // standard input from a file, a pipe or a terminal; standard output to a
-// pipe or a file; everything written collected.
+// pipe, a file or a terminal; everything written collected. Standard error
+// is a pipe.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ enum class StandardInput {
   Pipe,      // kept open and empty while the program runs
   Terminal,  // a pseudo-terminal, also the program's controlling terminal
 };
-enum class StandardOutput { Pipe, File };
+enum class StandardOutput { Pipe, File, Terminal };
 
 PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
                         StandardInput input, StandardOutput output);

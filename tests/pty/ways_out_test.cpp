@@ -155,9 +155,10 @@ TEST(WaysOut, WithoutATerminalOneLineOnStandardErrorAndNothingElse) {
     StandardOutput output;
   };
   const Case cases[] = {
-      {"input from /dev/null", StandardInput::DevNull, StandardOutput::Pipe},
-      {"input from a pipe", StandardInput::Pipe, StandardOutput::Pipe},
+      {"input from /dev/null", StandardInput::DevNull, StandardOutput::Terminal},
+      {"input from a pipe", StandardInput::Pipe, StandardOutput::Terminal},
       {"output to a file", StandardInput::Terminal, StandardOutput::File},
+      {"neither a terminal", StandardInput::Pipe, StandardOutput::Pipe},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
