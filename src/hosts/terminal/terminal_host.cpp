@@ -10,7 +10,9 @@
 #include <cmath>
 #include <csignal>
 #include <ctime>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include "hosts/terminal/console_locks.h"
 #include "hosts/terminal/key_decoder.h"
@@ -31,6 +33,8 @@ struct TerminalHost::Terminal {
   ScreenLayout layout = session.Layout();
   int mouseButtons = 0;
   std::optional<int> buttonsAfterwards;  // a click's release, due next time
+  // Reports taken from ncurses but not yet given to the mouse, oldest first.
+  std::deque<MEVENT> mouseReports;
   bool repaintNeeded = false;
 };
 
@@ -127,6 +131,13 @@ bool TerminalHost::TakeInput() {
     machine.mouse.HostSetButtons(t.mouseButtons);
     return true;
   }
+  // The game polls the buttons: a press and its release given in one go
+  // would never be seen. After a change of the buttons the rest waits, in
+  // ncurses or here, for the next call.
+  if (!t.mouseReports.empty()) {
+    if (GiveMouseReports()) return true;
+    delivered = true;
+  }
   wint_t character = 0;
   int result = 0;
   while ((result = wget_wch(stdscr, &character)) != ERR) {
@@ -134,11 +145,10 @@ bool TerminalHost::TakeInput() {
     if (isKeyCode && character == KEY_RESIZE) {
       t.repaintNeeded = true;
     } else if (isKeyCode && character == KEY_MOUSE) {
-      const int buttonsBefore = t.mouseButtons;
-      delivered = TakeMouseReport() || delivered;
-      // The game polls the buttons: a press and its release read in one go
-      // would never be seen. The rest waits in ncurses for the next call.
-      if (t.mouseButtons != buttonsBefore) return true;
+      TakeMouseReports();
+      if (t.mouseReports.empty()) continue;
+      if (GiveMouseReports()) return true;
+      delivered = true;
     } else {
       deliver(t.decoder.Feed(TerminalKey{isKeyCode, static_cast<int>(character)}, nowSeconds,
                              machine.keyboard.NumLockOn()));
@@ -148,18 +158,33 @@ bool TerminalHost::TakeInput() {
   return delivered;
 }
 
-bool TerminalHost::TakeMouseReport() {
+void TerminalHost::TakeMouseReports() {
   Terminal& t = *terminal;
+  // Reports that came in one read are one KEY_MOUSE, and getmouse gives
+  // them newest first.
+  std::vector<MEVENT> newestFirst;
   MEVENT event{};
-  if (getmouse(&event) != OK || t.painter.ShowingNotice()) return false;
-  const PcCell cell = t.layout.PcCellAt(TerminalCell{event.y, event.x});
-  machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column),
-                           Pc::MouseDriver::CellToPixelY(cell.row));
-  const ButtonChange change = ButtonsAfter(t.mouseButtons, event.bstate);
-  t.mouseButtons = change.now;
-  if (change.afterwards != change.now) t.buttonsAfterwards = change.afterwards;
-  machine.mouse.HostSetButtons(t.mouseButtons);
-  return true;
+  while (getmouse(&event) == OK) newestFirst.push_back(event);
+  if (t.painter.ShowingNotice()) return;
+  t.mouseReports.insert(t.mouseReports.end(), newestFirst.rbegin(), newestFirst.rend());
+}
+
+bool TerminalHost::GiveMouseReports() {
+  Terminal& t = *terminal;
+  while (!t.mouseReports.empty()) {
+    const MEVENT event = t.mouseReports.front();
+    t.mouseReports.pop_front();
+    const PcCell cell = t.layout.PcCellAt(TerminalCell{event.y, event.x});
+    machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column),
+                             Pc::MouseDriver::CellToPixelY(cell.row));
+    const int buttonsBefore = t.mouseButtons;
+    const ButtonChange change = ButtonsAfter(t.mouseButtons, event.bstate);
+    t.mouseButtons = change.now;
+    if (change.afterwards != change.now) t.buttonsAfterwards = change.afterwards;
+    machine.mouse.HostSetButtons(t.mouseButtons);
+    if (t.mouseButtons != buttonsBefore) return true;
+  }
+  return false;
 }
 
 void TerminalHost::AwaitActivity(double timeoutSeconds) {

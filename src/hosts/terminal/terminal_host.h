@@ -38,7 +38,11 @@ class TerminalHost final : public Pc::Host {
   void FollowSignals();
   // Reads all the input ncurses has; true when some reached the machine.
   bool TakeInput();
-  bool TakeMouseReport();
+  // Takes every report ncurses holds into the host's queue.
+  void TakeMouseReports();
+  // Gives the queued reports to the mouse, up to the first that changes
+  // its buttons; true if one did.
+  bool GiveMouseReports();
   // Blocks until input or a signal arrives, or the time (if not negative)
   // has passed.
   void AwaitActivity(double timeoutSeconds);
