@@ -32,7 +32,7 @@ const char* NameOf(Place place) {
 }
 
 // A game of one player, the computer joining when it is to have a turn,
-// up to the first guess field with a digit typed into it.
+// up to its first guess field.
 void GoToGuessField(PtySession& session, bool computerPlays) {
   GoToMainMenu(session);
   StartGame(session, 1);
@@ -53,7 +53,7 @@ void GoToGuessField(PtySession& session, bool computerPlays) {
 void GoTo(PtySession& session, Place place) {
   switch (place) {
     case Place::Menu:
-      GoToMainMenu(session);
+      GoToMainMenu(session, {}, "y");  // with the mouse in use
       return;
     case Place::TextField:
       GoToGuessField(session, false);
