@@ -231,12 +231,16 @@ void PtySession::WriteInput(std::string_view bytes) { OnOutput(bytes.data(), byt
 void PtySession::PressKey(VTermKey key) { vterm_keyboard_key(terminal, key, VTERM_MOD_NONE); }
 
 void PtySession::Click(int row, int column, int button) {
+  // A terminal whose program has not asked for mouse reports sends none
+  // (libvterm 0.1 goes on reporting once a program has turned them off).
+  if (modes.mouseReporting == 0) return;
   vterm_mouse_move(terminal, row - 1, column - 1, VTERM_MOD_NONE);
   vterm_mouse_button(terminal, button, true, VTERM_MOD_NONE);
   vterm_mouse_button(terminal, button, false, VTERM_MOD_NONE);
 }
 
 void PtySession::MoveMouse(int row, int column) {
+  if (modes.mouseReporting == 0) return;
   vterm_mouse_move(terminal, row - 1, column - 1, VTERM_MOD_NONE);
 }
 

@@ -166,6 +166,7 @@ TEST(TerminalGame, ByMouseWithThePointerKeptOnTheAnswers) {
 
   ASSERT_TRUE(session.WaitUntil([&] { return FieldOpenAt(session, {}, 18, 42); }, TimeoutSeconds));
   ClickExpectingNothing(session, 18, 44);  // the field ignores the mouse
+  EXPECT_EQ(session.Modes().mouseReporting, 0) << "a text field leaves the mouse to the terminal";
   session.WriteInput("Ann\r");
 
   ASSERT_TRUE(session.WaitForText(20, 44, "Can I play, too?  y/n", TimeoutSeconds));
@@ -206,6 +207,8 @@ TEST(TerminalGame, MouseDeclinedAtTheTitleLeavesClicksWithoutEffect) {
   ClickExpectingNothing(session, 25, 10);
   session.WriteInput(" ");
   WaitForFreshMenu(session);
+  // The terminal's own mouse, text selection included, is the user's again.
+  EXPECT_EQ(session.Modes().mouseReporting, 0);
   ClickExpectingNothing(session, 16, 36);  // would choose "Quit the Program"
   EXPECT_EQ(BackgroundAt(session, 10, 32), White);
   session.PressKey(VTERM_KEY_ENTER);

@@ -88,6 +88,9 @@ TEST(TerminalSession, CrashSignalsRestoreTheTerminalBeforeTheirReport) {
 TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("y");  // the mouse in use: its reports are on while the title waits
+  ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  EXPECT_NE(session.Modes().mouseReporting, 0);
   session.WriteInput("\x1a");  // Ctrl+Z
   ASSERT_TRUE(session.WaitUntil([&] { return !session.Modes().alternateScreen; }, TimeoutSeconds));
   EXPECT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
@@ -96,12 +99,12 @@ TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
 
   session.SendSignal(SIGCONT);
   ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
-  EXPECT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
   EXPECT_TRUE(session.WaitForText(1, 2, "Zifferon!", TimeoutSeconds));
   EXPECT_NE(session.Modes().mouseReporting, 0);
   EXPECT_FALSE(session.LineModes().c_lflag & ICANON);
-  session.WriteInput("n");  // keys reach the game again
-  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  session.WriteInput(" ");  // keys reach the game again
+  EXPECT_TRUE(session.WaitForText(10, 32, "Play the Game", TimeoutSeconds));
 }
 
 TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {

@@ -98,6 +98,10 @@ void TerminalHost::Present() {
     clearok(curscr, TRUE);
     t.painter.ForgetTerminal();
   }
+  // The game looks at the mouse while its pointer shows, and until the
+  // buttons of a click are released. Switched before the screen is drawn,
+  // so that what the player sees can already be clicked.
+  t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.mouseButtons != 0);
   t.painter.Paint(machine, t.layout);
 }
 

@@ -191,6 +191,8 @@ TerminalSession::TerminalSession() {
     TerminalRestore::WriteToTerminal(motion);
     enter += MouseBasicOn;
     enter += motion;
+    mouseOn = std::string(MouseBasicOn) + motion;
+    mouseReporting = true;
   }
   leaveModes = std::string(MouseAllOff);
   if (capabilities.cursorStyle) leaveModes += CursorStyleDefault;
@@ -217,6 +219,13 @@ void TerminalSession::FollowWindowSize() {
 void TerminalSession::Reentered() {
   FollowWindowSize();
   clearok(curscr, TRUE);
+  mouseReporting = !mouseOn.empty();  // coming back turned the reports on
+}
+
+void TerminalSession::SetMouseReporting(bool on) {
+  if (mouseOn.empty() || on == mouseReporting) return;
+  mouseReporting = on;
+  TerminalRestore::WriteToTerminal(on ? mouseOn : std::string(MouseAllOff));
 }
 
 std::string TerminalSession::CursorStyleBytes(CursorShape shape) const {

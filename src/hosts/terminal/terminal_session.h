@@ -39,10 +39,18 @@ class TerminalSession {
 
   std::string CursorStyleBytes(CursorShape shape) const;
 
+  // Mouse reports on or off. The host asks for them only while the game
+  // looks at the mouse, so that the rest of the time (and for the whole run
+  // once the player has declined the mouse) the terminal's own mouse, text
+  // selection included, works as usual. Writes only on a change.
+  void SetMouseReporting(bool on);
+
  private:
   TerminalCapabilities capabilities;
   std::string cursorStyleFormat;  // Ss, or DECSCUSR itself
   std::string leaveModes;  // what endwin leaves on: mouse motion, cursor style
+  std::string mouseOn;  // the report modes, when the terminal has a mouse
+  bool mouseReporting = false;
   std::string clearOnLeaving;  // "" where the terminal has a screen of the user's to go back to
   screen* ncursesScreen = nullptr;
 };
