@@ -23,6 +23,7 @@ TEST(SoundClockTest, BuffersFollowEachOtherWhileTonesAreDueAndTheCallbackOtherwi
     const char* what;
     std::vector<Pc::Note> notes;
     std::vector<Callback> callbacks;
+    double startLimitSeconds = 0;  // how far behind the lag the first buffer may start
   };
   const Case cases[] = {
       {"idle: every buffer lies the lag behind its callback, however they jitter",
@@ -40,9 +41,25 @@ TEST(SoundClockTest, BuffersFollowEachOtherWhileTonesAreDueAndTheCallbackOtherwi
       {"a stall of more than MaxDriftSeconds sets the clock afresh even in a tone",
        {{110, 9.990, 10}},
        {{10.000, 9.994}, {10.500, 10.494}, {10.5035, 10.498}}},
+      {"a device just opened starts at the tones queued while it opened, and goes on behind them",
+       {{4000, 9.980, 0.0017}, {400, 9.982, 0.1}},
+       {{10.000, 9.980}, {10.0035, 9.984}, {10.009, 9.988}},
+       0.05},
+      {"a device just opened starts no further back than the limit",
+       {{110, 9.900, 1}},
+       {{10.000, 9.944}, {10.004, 9.948}},
+       0.05},
+      {"a device just opened replays no tone that was over before the limit",
+       {{400, 9.900, 0.01}},
+       {{10.000, 9.994}},
+       0.05},
+      {"only the first buffer starts late: after a stall the clock is set at the lag",
+       {{110, 9.990, 10}},
+       {{10.000, 9.990}, {10.500, 10.494}},
+       0.05},
   };
   for (const Case& c : cases) {
-    Hosts::SampleClock clock(RateHz, LagSeconds);
+    Hosts::SampleClock clock(RateHz, LagSeconds, c.startLimitSeconds);
     for (const Callback& callback : c.callbacks) {
       EXPECT_NEAR(clock.NextBuffer(callback.nowSeconds, BufferSamples, c.notes), callback.startSeconds, 1e-9)
           << c.what << ", callback at " << callback.nowSeconds;

@@ -29,10 +29,19 @@ double SampleClock::NextBuffer(double nowSeconds, int bufferSamples, std::span<c
       return continuedSeconds;
     }
   }
+  double startSeconds = wantedSeconds;
+  if (!started) {
+    // The earliest tone due already, as far back as the limit allows.
+    const double earliestSeconds = wantedSeconds - lateStartLimitSeconds;
+    for (const Pc::Note& note : notes) {
+      if (note.EndSeconds() > earliestSeconds) startSeconds = std::min(startSeconds, note.startSeconds);
+    }
+    startSeconds = std::max(startSeconds, earliestSeconds);
+  }
   started = true;
-  anchorSeconds = wantedSeconds;
+  anchorSeconds = startSeconds;
   samplesSinceAnchor = bufferSamples;
-  return wantedSeconds;
+  return startSeconds;
 }
 
 }  // namespace Hosts

@@ -7,6 +7,11 @@
 // and phase however the callbacks jitter. Whenever nothing is due, the clock
 // is set afresh from the callback's moment, so the device's clock, which
 // drifts from the system's, never takes the sound away from the game's time.
+//
+// A device that has just opened asks for its first buffer some time after
+// the tone that had it opened was queued. The clock may then start behind
+// the callback's moment, at that tone, so that it plays whole, a little late;
+// the tones that follow it keep their places behind it.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +27,10 @@ class SampleClock {
   // clock is set afresh even in the middle of a tone.
   static constexpr double MaxDriftSeconds = 0.1;
 
-  SampleClock(double rateHz, double lagBehindSeconds) : sampleRateHz(rateHz), lagSeconds(lagBehindSeconds) {}
+  // The first buffer starts at most startLimitSeconds earlier than the lag
+  // alone would put it.
+  SampleClock(double rateHz, double lagBehindSeconds, double startLimitSeconds = 0)
+      : sampleRateHz(rateHz), lagSeconds(lagBehindSeconds), lateStartLimitSeconds(startLimitSeconds) {}
 
   // The time of the first sample of the buffer of bufferSamples the device
   // asks for at nowSeconds; notes are the tones known to be due.
@@ -31,6 +39,7 @@ class SampleClock {
  private:
   double sampleRateHz;
   double lagSeconds;
+  double lateStartLimitSeconds;
   bool started = false;
   // Counting samples from a fixed moment keeps long runs of buffers exact.
   double anchorSeconds = 0;
