@@ -2,12 +2,17 @@
 // device would play into a file in real time, and without any device.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -81,6 +86,74 @@ class CapturedStderr {
   int savedFd = -1;
 };
 
+// What the disk driver writes into a named pipe, copied into a file. A
+// file of the driver's own is emptied each time the device opens; through
+// the pipe every opening's samples end up one after the other. While the
+// recorder is stopped, the driver's opening of the device waits for it.
+class PipeRecorder {
+ public:
+  PipeRecorder(const std::string& pipeFilePath, const std::string& recordPath)
+      : pipePath(pipeFilePath), filePath(recordPath) {
+    if (mkfifo(pipePath.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << pipePath;
+    std::ofstream emptied(filePath, std::ios::binary);
+  }
+  ~PipeRecorder() { Stop(); }
+  PipeRecorder(const PipeRecorder&) = delete;
+  PipeRecorder& operator=(const PipeRecorder&) = delete;
+
+  void Start() {
+    // Open for writing as well, the pipe never reads as ended while the
+    // device is closed.
+    pipeFd = open(pipePath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipeFd, 0) << pipePath;
+    stopping = false;
+    reader = std::thread([this] { Copy(); });
+  }
+  bool Started() const { return pipeFd >= 0; }
+  // Once the device is closed: the file holds all it wrote.
+  void Stop() {
+    if (!reader.joinable()) return;
+    stopping = true;
+    reader.join();
+    close(pipeFd);
+    pipeFd = -1;
+  }
+
+ private:
+  void Copy() {
+    std::ofstream file(filePath, std::ios::binary | std::ios::app);
+    std::array<char, 4096> chunk{};
+    for (;;) {
+      const bool draining = stopping;
+      pollfd waiting{pipeFd, POLLIN, 0};
+      if (poll(&waiting, 1, draining ? 0 : 20) > 0) {
+        const ssize_t bytes = read(pipeFd, chunk.data(), chunk.size());
+        if (bytes > 0) {
+          file.write(chunk.data(), bytes);
+          continue;
+        }
+      }
+      if (draining) return;
+    }
+  }
+
+  std::string pipePath;
+  std::string filePath;
+  int pipeFd = -1;
+  std::atomic<bool> stopping{false};
+  std::thread reader;
+};
+
+// The threads of this process, as the kernel counts them.
+long ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Threads:", 0) == 0) return std::stol(line.substr(8));
+  }
+  return -1;
+}
+
 struct Tone {
   double frequencyHz = 0;
   double ticks = 0;
@@ -89,6 +162,17 @@ struct Tone {
 void SleepUntil(double clockSeconds) {
   const double wait = clockSeconds - Hosts::SoundHost::ClockSeconds();
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+// Whether holds() comes true within a generous time.
+template <typename Condition>
+bool Eventually(Condition holds) {
+  const double giveUpAt = Hosts::SoundHost::ClockSeconds() + 5;
+  while (!holds()) {
+    if (Hosts::SoundHost::ClockSeconds() > giveUpAt) return false;
+    SleepUntil(Hosts::SoundHost::ClockSeconds() + 0.005);
+  }
+  return true;
 }
 
 // Queues tones as the console's Tone does, on the host's clock; returns when
@@ -105,6 +189,32 @@ const std::initializer_list<Tone> Click = {{400, 0.2}};
 const std::initializer_list<Tone> Fanfare = {{800, 0.1}, {32000, 0.1}, {800, 0.1}};
 const std::initializer_list<Tone> Buzz = {{150, 1}, {32000, 2}, {110, 4}};
 const std::initializer_list<Tone> BiosBeep = {{800, 0.25 * Pc::Speaker::TicksPerSecond}};
+
+struct Heard {
+  double frequencyHz;
+  std::size_t samples;
+  std::optional<std::size_t> gapSamples;  // after the tone before, where the queue fixes it
+};
+
+// The tones in a file the disk driver wrote at 48 kHz. On the device's clock
+// a tone may take a sample more or less than the synthesiser gives it from
+// time 0, and a split between two tones that touch is good to a sample or so.
+void ExpectTones(const std::string& path, std::initializer_list<Heard> expected) {
+  const std::vector<float> samples = Testing::ReadInt16File(path);
+  const std::vector<Testing::Burst> bursts = Testing::FindBursts(samples, 48000);
+  ASSERT_EQ(bursts.size(), expected.size());
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    SCOPED_TRACE("tone " + std::to_string(i + 1));
+    const Testing::Burst& burst = bursts[i];
+    const Heard& wanted = expected.begin()[i];
+    EXPECT_NEAR(burst.frequencyHz, Hosts::SpeakerPitchHz(wanted.frequencyHz), burst.frequencyToleranceHz);
+    EXPECT_NEAR(static_cast<double>(burst.samples), static_cast<double>(wanted.samples), 2);
+    if (wanted.gapSamples) {
+      const double gap = static_cast<double>(burst.firstSample) - static_cast<double>(bursts[i - 1].EndSample());
+      EXPECT_NEAR(gap, static_cast<double>(*wanted.gapSamples), 2);
+    }
+  }
+}
 
 class SoundHostTest : public ::testing::Test {
  protected:
@@ -149,37 +259,101 @@ TEST_F(SoundHostTest, TheDevicePlaysTheCuesInTheOrderQueuedOneAfterTheOther) {
   EXPECT_FALSE(speaker.audible);
 
   ASSERT_EQ(sampleRateHz, 48000);
-  const std::vector<float> samples = Testing::ReadInt16File(played);
-  const std::vector<Testing::Burst> bursts = Testing::FindBursts(samples, sampleRateHz);
-  struct Heard {
-    double frequencyHz;
-    std::size_t samples;
-    std::optional<std::size_t> gapSamples;  // after the tone before, where the queue fixes it
-  };
-  // The lengths the synthesiser gives from time 0; on the device's clock a
-  // tone may take a sample more or less, and a split between two tones that
-  // touch is good to a sample or so.
-  const Heard expected[] = {
-      {400, 495, std::nullopt},     //
-      {150, 2638, std::nullopt},    // the buzz ...
-      {110, 10549, 5275},           // ... behind its pause
-      {800, 248, 0},                // the fanfare, the moment the buzz is over
-      {800, 247, 247},              //
-      {4000, 83, std::nullopt},     // the key's tick ...
-      {400, 495, 14},               // ... and the click 2 ms after it
-      {800, 12033, std::nullopt},   // the beep
-  };
-  ASSERT_EQ(bursts.size(), std::size(expected));
-  for (std::size_t i = 0; i < bursts.size(); ++i) {
-    SCOPED_TRACE("tone " + std::to_string(i + 1));
-    const Testing::Burst& burst = bursts[i];
-    EXPECT_NEAR(burst.frequencyHz, Hosts::SpeakerPitchHz(expected[i].frequencyHz), burst.frequencyToleranceHz);
-    EXPECT_NEAR(static_cast<double>(burst.samples), static_cast<double>(expected[i].samples), 2);
-    if (expected[i].gapSamples) {
-      const double gap = static_cast<double>(burst.firstSample) - static_cast<double>(bursts[i - 1].EndSample());
-      EXPECT_NEAR(gap, static_cast<double>(*expected[i].gapSamples), 2);
-    }
+  // The lengths the synthesiser gives from time 0.
+  ExpectTones(played, {
+                          {400, 495, std::nullopt},    //
+                          {150, 2638, std::nullopt},   // the buzz ...
+                          {110, 10549, 5275},          // ... behind its pause
+                          {800, 248, 0},               // the fanfare, the moment the buzz is over
+                          {800, 247, 247},             //
+                          {4000, 83, std::nullopt},    // the key's tick ...
+                          {400, 495, 14},              // ... and the click 2 ms after it
+                          {800, 12033, std::nullopt},  // the beep
+                      });
+}
+
+TEST_F(SoundHostTest, TheDeviceOpensInTheBackgroundWhileTheGameGoesOn) {
+  // The disk driver opens a named pipe as its device, which waits for the
+  // pipe's reader: a device that takes its time to open.
+  PipeRecorder recorder(PathFor("device.pipe"), PathFor("played.raw"));
+  const ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const ScopedEnvironment file("SDL_DISKAUDIOFILE", PathFor("device.pipe").c_str());
+  const ScopedEnvironment delay("SDL_DISKAUDIODELAY", nullptr);
+  Pc::Machine machine;
+  Hosts::HeadlessHost headless(machine);
+  const Pc::MachineScope scope(machine);
+  {
+    std::promise<void> constructed;
+    std::thread rescue([&recorder, done = constructed.get_future()] {
+      // A host that waited for the device would wait for ever.
+      if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) recorder.Start();
+    });
+    const Hosts::SoundHost host(machine.speaker);
+    constructed.set_value();
+    rescue.join();
+    ASSERT_FALSE(recorder.Started()) << "the host waited for the device to open";
+
+    // Meanwhile the beep is the terminal's bell.
+    EXPECT_FALSE(machine.speaker.audible);
+    EXPECT_FALSE(host.DeviceOpenNow());
+    Zifferon::Beep();
+    EXPECT_EQ(headless.Bells(), 1);
+
+    recorder.Start();
+    ASSERT_TRUE(host.Opened()) << host.Description();
+    EXPECT_TRUE(machine.speaker.audible);
+    EXPECT_TRUE(host.DeviceOpenNow());
+    SleepUntil(Play(machine.speaker, Click) + host.LagSeconds() + 0.03);
   }
+  recorder.Stop();
+  ExpectTones(PathFor("played.raw"), {{400, 495, std::nullopt}});
+}
+
+TEST_F(SoundHostTest, TheDeviceClosesWhileTheSpeakerIsQuietAndOpensAgainForTheNextTone) {
+  PipeRecorder recorder(PathFor("device.pipe"), PathFor("played.raw"));
+  recorder.Start();
+  const ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const ScopedEnvironment file("SDL_DISKAUDIOFILE", PathFor("device.pipe").c_str());
+  const ScopedEnvironment delay("SDL_DISKAUDIODELAY", nullptr);
+  Hosts::SoundSettings settings;
+  settings.quietCloseSeconds = 0.2;
+  Pc::Speaker speaker;
+  const long threadsBefore = ThreadCount();
+  {
+    const Hosts::SoundHost host(speaker, settings);
+    ASSERT_TRUE(host.Opened()) << host.Description();
+    SleepUntil(Play(speaker, Click) + 0.03);
+    ASSERT_TRUE(Eventually([&] { return !host.DeviceOpenNow(); })) << "the device stays open while all is quiet";
+    EXPECT_EQ(ThreadCount(), threadsBefore + 1) << "no audio thread, only the host's own";
+    EXPECT_TRUE(speaker.audible) << "the beep is still a tone";
+
+    // The shortest tone has the device opened again, which takes a sound
+    // server some tens of milliseconds: the tone plays whole all the same,
+    // and the click 2 ms behind it and the fanfare behind that follow it as
+    // queued.
+    recorder.Stop();
+    const double tickSeconds = Hosts::SoundHost::ClockSeconds();
+    speaker.Queue(4000, 0.01, tickSeconds);
+    speaker.Queue(400, 0.2, tickSeconds + 0.002);
+    const double fanfareEnd = Play(speaker, Fanfare);
+    SleepUntil(tickSeconds + 0.03);
+    recorder.Start();
+    SleepUntil(fanfareEnd + 0.06);
+    EXPECT_EQ(host.DeviceOpenings(), 2);
+
+    ASSERT_TRUE(Eventually([&] { return !host.DeviceOpenNow(); })) << "the device stays open while all is quiet";
+    SleepUntil(Play(speaker, BiosBeep) + host.LagSeconds() + 0.05);
+    EXPECT_EQ(host.DeviceOpenings(), 3);
+  }
+  recorder.Stop();
+  ExpectTones(PathFor("played.raw"), {
+                                         {400, 495, std::nullopt},    // then a quiet spell
+                                         {4000, 83, std::nullopt},    // the tick that opened the device ...
+                                         {400, 495, 14},              // ... the click behind it
+                                         {800, 248, 0},               // the fanfare
+                                         {800, 247, 247},             // then another quiet spell
+                                         {800, 12033, std::nullopt},  // the beep
+                                     });
 }
 
 TEST_F(SoundHostTest, NothingTheSoundLibrariesSayReachesTheTerminal) {
@@ -218,16 +392,14 @@ TEST_F(SoundHostTest, WithoutADeviceTheGameGoesOnSilentlyInRealTime) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
     const ScopedEnvironment file("SDL_DISKAUDIOFILE", unwritable.c_str());
     Pc::Speaker speaker;
-    int heard = 0;
-    speaker.SetListener([&heard](const Pc::Note&) { ++heard; });
     const Hosts::SoundHost host(speaker);
     EXPECT_FALSE(host.Opened());
     EXPECT_EQ(host.Description().rfind("no sound: ", 0), 0u) << host.Description();
     EXPECT_FALSE(speaker.audible);
+    EXPECT_FALSE(host.DeviceOpenNow());
 
     const double queuedAt = Hosts::SoundHost::ClockSeconds();
     const double end = Play(speaker, Buzz);
-    EXPECT_EQ(heard, 3) << "the speaker's listener is someone else's without a device";
     EXPECT_EQ(speaker.Pending(queuedAt), 3);
     SleepUntil(end);
     const double now = Hosts::SoundHost::ClockSeconds();

@@ -1,13 +1,20 @@
 #include "hosts/sound/sound_host.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "hosts/sound/note_log.h"
@@ -24,48 +31,170 @@ namespace {
 constexpr double CallbackJitterSeconds = 0.002;
 // A device that has not asked for samples for this long is taken for dead.
 constexpr double StalledSeconds = 0.5;
+// How late a tone queued while the device opens may still start whole. An
+// opening that fits in the lag (SDL's dummy and disk drivers take half a
+// millisecond) costs no delay at all; one slower than this limit cuts the
+// tone's start off rather than leave the sound trailing the game.
+constexpr double LateStartLimitSeconds = 0.08;
 
 void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
+// The signals sent to the process, which the terminal host handles on the
+// game's thread; the faults a thread causes itself stay its own.
+sigset_t AsynchronousSignals() {
+  sigset_t signals;
+  sigfillset(&signals);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&signals, fault);
+  return signals;
+}
+
 }  // namespace
 
-struct SoundHost::Device {
-  explicit Device(Pc::Speaker& speakerToPlay) : speaker(speakerToPlay) {}
-  ~Device();
-  Device(const Device&) = delete;
-  Device& operator=(const Device&) = delete;
+// The host's thread does every SDL call: it brings the audio up, opens and
+// closes the device and takes the audio down. The game's thread only hands
+// tones over; the audio thread renders them.
+struct SoundHost::Player {
+  Player(Pc::Speaker& speakerToPlay, const SoundSettings& wanted) : speaker(speakerToPlay), settings(wanted) {}
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
-  // Brings up SDL's audio and opens the default device, paused. Returns why
-  // not, or "" when it is open.
-  std::string Open(const SoundSettings& settings);
-  // Whether the device still plays, asked on the game's thread.
+  enum class DeviceState {
+    Starting,  // the first attempt is under way
+    Open,
+    Closing,   // for a quiet spell; the callback takes no more tones
+    Closed,    // for a quiet spell; the next tone opens it again
+    Reopening,
+    Gone,      // none opened, or the device failed: the tones go unheard
+  };
+
+  // On the host's thread.
+  void Run();
+  // Brings SDL's audio up and opens the device. Returns why not, or "".
+  std::string Start();
+  // Opens the device, paused, and sets the audio thread's side up for it,
+  // then lets it play. Returns why not, or "".
+  std::string OpenDevice();
+  void CloseDevice();
+  void ShutDown();
+  // Whether the open device still plays.
   bool Working(double nowSeconds) const;
+  // When the open device is next to be closed for quiet.
+  double QuietCloseSeconds() const;
 
-  static void FillBuffer(void* device, std::uint8_t* stream, int bytes);
+  // On the game's thread: the speaker's listener.
+  void Heard(const Pc::Note& note);
+  void WaitForFirstAttempt() const;
+
+  // On the audio thread.
+  static void FillBuffer(void* player, std::uint8_t* stream, int bytes);
   void Render(std::span<std::int16_t> samples);
 
   Pc::Speaker& speaker;
+  const SoundSettings settings;
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  // Guarded by mutex.
+  DeviceState state = DeviceState::Starting;
+  bool stopping = false;
+  bool firstAttemptOver = false;
+  bool openedAtStart = false;
+  std::string description;
+  int openings = 0;
+  double sampleRateHz = 0;
+  int bufferSamples = 0;
+  double lagSeconds = 0;
+  std::vector<Pc::Note> inbox;  // tones handed over from the game's thread
+  // The speaker is quiet from then on as far as anyone has told: the end
+  // of the last tone, or the moment it was queued, whichever is later.
+  double quietFromSeconds = -std::numeric_limits<double>::infinity();
+
+  // The host's thread's own.
   SDL_LogOutputFunction previousLogOutput = nullptr;
   void* previousLogData = nullptr;
   bool logReplaced = false;
   bool subsystemUp = false;
   SDL_AudioDeviceID id = 0;
-  double sampleRateHz = 0;
-  int bufferSamples = 0;
-  double lagSeconds = 0;
+  double openedAtSeconds = 0;
+
   std::atomic<double> lastCallbackSeconds{0};
 
-  // Tones handed over from the game's thread.
-  std::mutex inboxMutex;
-  std::vector<Pc::Note> inbox;
-
-  // The audio thread's own.
+  // The audio thread's own; the host's thread sets them up for each device
+  // before it plays.
+  double renderRateHz = 0;
+  double renderLagSeconds = 0;
   std::optional<SampleClock> clock;
   NoteLog log;
   std::vector<Pc::Note> taken;
+
+  std::thread thread;
 };
 
-std::string SoundHost::Device::Open(const SoundSettings& settings) {
+void SoundHost::Player::Run() {
+  const std::string whyNot = Start();
+  {
+    const std::lock_guard lock(mutex);
+    firstAttemptOver = true;
+    openedAtStart = whyNot.empty();
+    if (openedAtStart) {
+      description = std::string("sound: ") + SDL_GetCurrentAudioDriver() + ", " +
+                    std::to_string(static_cast<int>(sampleRateHz)) + " Hz, " + std::to_string(bufferSamples) +
+                    "-sample buffers";
+      speaker.audible = true;
+    } else {
+      description = "no sound: " + whyNot;
+      state = DeviceState::Gone;
+      inbox.clear();
+    }
+  }
+  changed.notify_all();
+
+  std::unique_lock lock(mutex);
+  while (!stopping && state != DeviceState::Gone) {
+    const double nowSeconds = ClockSeconds();
+    if (state == DeviceState::Open) {
+      if (!Working(nowSeconds)) {
+        state = DeviceState::Gone;
+        speaker.audible = false;
+        inbox.clear();
+        break;
+      }
+      const double closeSeconds = QuietCloseSeconds();
+      if (nowSeconds < closeSeconds) {
+        // Woken early by each tone queued meanwhile, which moves the time on.
+        changed.wait_for(lock, std::chrono::duration<double>(closeSeconds - nowSeconds));
+        continue;
+      }
+      state = DeviceState::Closing;
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+      state = DeviceState::Closed;
+    } else if (state == DeviceState::Closed) {
+      if (inbox.empty()) {
+        changed.wait(lock);
+        continue;
+      }
+      state = DeviceState::Reopening;
+      lock.unlock();
+      const bool reopened = OpenDevice().empty();
+      lock.lock();
+      if (!reopened) {
+        state = DeviceState::Gone;
+        speaker.audible = false;
+        inbox.clear();
+      }
+    }
+  }
+  lock.unlock();
+  CloseDevice();
+  // Taking SDL's audio down may wait a tenth of a second for a driver's
+  // thread; here no one waits for it but the host's destructor.
+  ShutDown();
+}
+
+std::string SoundHost::Player::Start() {
   SDL_LogGetOutputFunction(&previousLogOutput, &previousLogData);
   SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
   logReplaced = true;
@@ -73,11 +202,15 @@ std::string SoundHost::Device::Open(const SoundSettings& settings) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zifferon");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-
-  const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  }
   subsystemUp = true;
+  return OpenDevice();
+}
 
+std::string SoundHost::Player::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = settings.sampleRateHz;
   wanted.format = AUDIO_S16SYS;
@@ -86,93 +219,171 @@ std::string SoundHost::Device::Open(const SoundSettings& settings) {
   wanted.callback = FillBuffer;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  // Rendering at the device's own rate spares a resampler between the
-  // callback and the device, which would bunch the callbacks up.
-  id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  {
+    const QuietStderr quiet;
+    // Rendering at the device's own rate spares a resampler between the
+    // callback and the device, which would bunch the callbacks up.
+    id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  }
   if (id == 0) return SDL_GetError();
 
-  sampleRateHz = obtained.freq;
-  bufferSamples = obtained.samples;
-  lagSeconds = bufferSamples / sampleRateHz + CallbackJitterSeconds;
-  clock.emplace(sampleRateHz, lagSeconds);
-  lastCallbackSeconds = ClockSeconds();
+  // No audio thread calls back until the device is unpaused.
+  renderRateHz = obtained.freq;
+  renderLagSeconds = obtained.samples / renderRateHz + CallbackJitterSeconds;
+  clock.emplace(renderRateHz, renderLagSeconds, LateStartLimitSeconds);
+  log = NoteLog();
+  openedAtSeconds = ClockSeconds();
+  lastCallbackSeconds = openedAtSeconds;
+  {
+    const std::lock_guard lock(mutex);
+    state = DeviceState::Open;
+    ++openings;
+    sampleRateHz = renderRateHz;
+    bufferSamples = obtained.samples;
+    lagSeconds = renderLagSeconds;
+  }
+  SDL_PauseAudioDevice(id, 0);
   return "";
 }
 
-SoundHost::Device::~Device() {
-  if (id != 0) {
-    const QuietStderr quiet;
-    SDL_CloseAudioDevice(id);
-  }
+void SoundHost::Player::CloseDevice() {
+  if (id == 0) return;
+  // Waits for the audio thread to end.
+  const QuietStderr quiet;
+  SDL_CloseAudioDevice(id);
+  id = 0;
+}
+
+void SoundHost::Player::ShutDown() {
   if (subsystemUp) {
     const QuietStderr quiet;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp = false;
   }
   if (logReplaced) SDL_LogSetOutputFunction(previousLogOutput, previousLogData);
+  logReplaced = false;
 }
 
-bool SoundHost::Device::Working(double nowSeconds) const {
+bool SoundHost::Player::Working(double nowSeconds) const {
   // A device that disappears is stopped by SDL; one whose sound server hangs
   // just stops asking for samples.
   return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING && nowSeconds - lastCallbackSeconds < StalledSeconds;
 }
 
-void SoundHost::Device::FillBuffer(void* device, std::uint8_t* stream, int bytes) {
-  const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-  static_cast<Device*>(device)->Render({reinterpret_cast<std::int16_t*>(stream), count});
+double SoundHost::Player::QuietCloseSeconds() const {
+  return std::max(quietFromSeconds, openedAtSeconds) + settings.quietCloseSeconds;
 }
 
-void SoundHost::Device::Render(std::span<std::int16_t> samples) {
+SoundHost::Player::~Player() {
+  {
+    const std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  changed.notify_all();
+  if (thread.joinable()) thread.join();
+}
+
+void SoundHost::Player::Heard(const Pc::Note& note) {
+  {
+    const std::lock_guard lock(mutex);
+    if (state == DeviceState::Gone) return;
+    inbox.push_back(note);
+    // By the host's clock too, should the game's be another.
+    quietFromSeconds = std::max({quietFromSeconds, note.EndSeconds(), ClockSeconds()});
+  }
+  // The host's thread opens a closed device, sees whether an open one still
+  // plays and puts its closing off.
+  changed.notify_all();
+}
+
+void SoundHost::Player::WaitForFirstAttempt() const {
+  std::unique_lock lock(mutex);
+  changed.wait(lock, [this] { return firstAttemptOver; });
+}
+
+void SoundHost::Player::FillBuffer(void* player, std::uint8_t* stream, int bytes) {
+  const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+  static_cast<Player*>(player)->Render({reinterpret_cast<std::int16_t*>(stream), count});
+}
+
+void SoundHost::Player::Render(std::span<std::int16_t> samples) {
   const double nowSeconds = ClockSeconds();
   lastCallbackSeconds = nowSeconds;
   {
-    const std::lock_guard lock(inboxMutex);
+    const std::lock_guard lock(mutex);
+    if (state == DeviceState::Closing) {
+      // Tones queued now wait in the inbox for the device to open again.
+      std::fill(samples.begin(), samples.end(), std::int16_t{0});
+      return;
+    }
     taken.swap(inbox);
   }
   log.Add(taken);
   taken.clear();
   // The schedule as well, in case someone else has taken the listener.
-  log.Add(speaker.Schedule(nowSeconds - lagSeconds));
+  log.Add(speaker.Schedule(nowSeconds - renderLagSeconds));
 
   const int count = static_cast<int>(samples.size());
   const double startSeconds = clock->NextBuffer(nowSeconds, count, log.Notes());
-  RenderNotes(log.Notes(), startSeconds, sampleRateHz, samples);
-  log.ForgetBefore(startSeconds + count / sampleRateHz);
+  RenderNotes(log.Notes(), startSeconds, renderRateHz, samples);
+  log.ForgetBefore(startSeconds + count / renderRateHz);
 }
 
-SoundHost::SoundHost(Pc::Speaker& speakerToPlay, SoundSettings settings) : speaker(speakerToPlay) {
-  auto opened = std::make_unique<Device>(speaker);
-  const std::string whyNot = opened->Open(settings);
-  if (!whyNot.empty()) {
-    description = "no sound: " + whyNot;
-    return;
-  }
-  device = std::move(opened);
-  description = std::string("sound: ") + SDL_GetCurrentAudioDriver() + ", " +
-                std::to_string(SampleRateHz()) + " Hz, " + std::to_string(BufferSamples()) + "-sample buffers";
-  speaker.SetListener([this](const Pc::Note& note) { Heard(note); });
-  speaker.audible = true;
-  SDL_PauseAudioDevice(device->id, 0);
+SoundHost::SoundHost(Pc::Speaker& speakerToPlay, SoundSettings settings)
+    : speaker(speakerToPlay), player(std::make_unique<Player>(speakerToPlay, settings)) {
+  speaker.SetListener([this](const Pc::Note& note) { player->Heard(note); });
+  // The host's thread, and the threads SDL starts from it, inherit its
+  // signal mask.
+  const sigset_t blocked = AsynchronousSignals();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  player->thread = std::thread([p = player.get()] { p->Run(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 SoundHost::~SoundHost() {
-  if (!device) return;
   speaker.SetListener(nullptr);
+  player.reset();
   speaker.audible = false;
-  device.reset();
 }
 
-void SoundHost::Heard(const Pc::Note& note) {
-  {
-    const std::lock_guard lock(device->inboxMutex);
-    device->inbox.push_back(note);
-  }
-  if (speaker.audible && !device->Working(ClockSeconds())) speaker.audible = false;
+bool SoundHost::Opened() const {
+  player->WaitForFirstAttempt();
+  return player->openedAtStart;
 }
 
-double SoundHost::LagSeconds() const { return device ? device->lagSeconds : 0; }
-int SoundHost::SampleRateHz() const { return device ? static_cast<int>(device->sampleRateHz) : 0; }
-int SoundHost::BufferSamples() const { return device ? device->bufferSamples : 0; }
+const std::string& SoundHost::Description() const {
+  player->WaitForFirstAttempt();
+  return player->description;
+}
+
+double SoundHost::LagSeconds() const {
+  player->WaitForFirstAttempt();
+  const std::lock_guard lock(player->mutex);
+  return player->lagSeconds;
+}
+
+int SoundHost::SampleRateHz() const {
+  player->WaitForFirstAttempt();
+  const std::lock_guard lock(player->mutex);
+  return static_cast<int>(player->sampleRateHz);
+}
+
+int SoundHost::BufferSamples() const {
+  player->WaitForFirstAttempt();
+  const std::lock_guard lock(player->mutex);
+  return player->bufferSamples;
+}
+
+bool SoundHost::DeviceOpenNow() const {
+  const std::lock_guard lock(player->mutex);
+  return player->state == Player::DeviceState::Open || player->state == Player::DeviceState::Closing;
+}
+
+int SoundHost::DeviceOpenings() const {
+  const std::lock_guard lock(player->mutex);
+  return player->openings;
+}
 
 double SoundHost::ClockSeconds() {
   timespec now{};

@@ -6,6 +6,12 @@
 // device, or once the device fails, the game goes on unchanged and silent;
 // the speaker's queue drains in real time either way, and the console's beep
 // goes back to the terminal's bell.
+//
+// The host never keeps the game waiting for the sound library: a thread of
+// its own brings SDL's audio up (and down again at the end), and closes the
+// device while the speaker is quiet, for an open device's audio thread wakes
+// every buffer even when it has nothing to play. The next tone opens it again
+// and plays whole, the few milliseconds the opening takes late.
 #pragma once
 
 #include <memory>
@@ -20,42 +26,53 @@ struct SoundSettings {
   // Short buffers keep a tone close to its due time: 256 samples at 48 kHz
   // are 5.3 ms.
   int bufferSamples = 256;
+  // The device is closed once the speaker has been quiet this long. Keys
+  // click, so a shorter spell would reopen it for nearly every key, and a
+  // longer one would keep the audio thread awake long after the last.
+  double quietCloseSeconds = 1.0;
 };
 
 class SoundHost {
  public:
-  // Opens the default audio device and plays the speaker's tones on it
-  // until destroyed. Nothing a sound library prints reaches the terminal.
-  // Without a device, a sound server or a working driver the host plays
-  // nothing and says why in Description(); it never throws for that.
+  // Returns at once; the host's thread opens the default audio device
+  // meanwhile and plays the speaker's tones on it until the host is
+  // destroyed. The speaker's audible turns true once the device plays, so
+  // that until then the beep is the terminal's bell. Nothing a sound
+  // library prints reaches the terminal. Without a device, a sound server or
+  // a working driver the host plays nothing and says why in Description();
+  // it never throws for that.
   explicit SoundHost(Pc::Speaker& speaker, SoundSettings settings = {});
   ~SoundHost();
   SoundHost(const SoundHost&) = delete;
   SoundHost& operator=(const SoundHost&) = delete;
 
-  // Whether a device was opened. Whether it still plays is the speaker's
+  // These wait for the first attempt to open the device to end.
+  //
+  // Whether it opened one. Whether sound still plays is the speaker's
   // audible, which turns false when the device fails or disappears.
-  bool Opened() const { return device != nullptr; }
+  bool Opened() const;
   // "sound: <driver>, <rate> Hz, <n>-sample buffers", or "no sound: <why>".
-  const std::string& Description() const { return description; }
+  const std::string& Description() const;
   // How far behind its due time a tone is rendered; the device's own
   // buffering comes on top. 0 without a device.
   double LagSeconds() const;
   int SampleRateHz() const;
   int BufferSamples() const;
 
+  // Whether a device is open at this moment: not before the first attempt
+  // has opened it, nor while it is closed for a quiet spell.
+  bool DeviceOpenNow() const;
+  // How many times a device has been opened so far.
+  int DeviceOpenings() const;
+
   // The clock the samples are mapped to, the one the terminal host's
   // MonotonicSeconds reads: CLOCK_MONOTONIC, in seconds.
   static double ClockSeconds();
 
  private:
-  // The speaker's listener, on the game's thread.
-  void Heard(const Pc::Note& note);
-
   Pc::Speaker& speaker;
-  std::string description;
-  struct Device;  // SDL's side and what the audio thread renders from
-  std::unique_ptr<Device> device;
+  struct Player;  // the host's thread, SDL's side and what the audio thread renders from
+  std::unique_ptr<Player> player;
 };
 
 }  // namespace Hosts
