@@ -35,9 +35,10 @@ int RunGame(bool mute) {
   }
   Pc::Machine machine;
   try {
-    Hosts::TerminalHost host(machine);
-    // Opened after the terminal host, so that it closes first.
+    // Ends after the terminal host: the player has the terminal back while
+    // the sound library takes its time to go.
     std::optional<Hosts::SoundHost> sound;
+    Hosts::TerminalHost host(machine);
     if (!mute) sound.emplace(machine.speaker);
     Pc::MachineScope scope(machine);
     Zifferon::RunProgram();
