@@ -149,7 +149,11 @@ IdleCost MeasureIdle(ScreenRecorder& recorder, pid_t pid) {
   cost.wallSeconds = NowSeconds() - startSeconds;
   cost.statSeconds = after.statSeconds - before.statSeconds;
   const bool exact = before.runningKnown && after.runningKnown;
-  cost.runningSeconds = exact ? after.runningSeconds - before.runningSeconds : cost.statSeconds;
+  // A thread that ends inside the window (the sound host's, once the
+  // speaker is quiet) takes its nanoseconds with it; the process's tick
+  // count keeps them.
+  cost.runningSeconds =
+      exact ? std::max(after.runningSeconds - before.runningSeconds, cost.statSeconds) : cost.statSeconds;
   cost.bytes = recorder.Tally().bytes - bytesBefore;
   return cost;
 }

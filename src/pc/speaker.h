@@ -3,6 +3,7 @@
 // in real time whether or not a sound host makes it audible.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -48,7 +49,7 @@ class Speaker {
 
   // Set by a sound host while it makes the tones heard; without it the
   // console's beep is the terminal's bell.
-  bool audible = false;
+  std::atomic<bool> audible{false};
 
  private:
   void Forget(double nowSeconds) const;
