@@ -24,6 +24,11 @@ namespace PtyTest {
 
 namespace {
 
+// How long a write waits for the program to take any of its input before
+// the rest is dropped: a program that takes none (busy, stopped, gone) must
+// not hang the test.
+constexpr double InputTimeoutSeconds = 10;
+
 double NowSeconds() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -176,6 +181,7 @@ PtySession::PtySession(const std::string& program, const Options& options)
   if (child < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (child == 0) RunAsShell(program, arguments.data(), environmentPointers.data());
   fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 }
 
 PtySession::~PtySession() {
@@ -194,14 +200,30 @@ void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
     session->keysCaptured->append(bytes, length);
     return;
   }
+  // From inside libvterm: its screen must not take output meanwhile.
+  session->Send(bytes, length, false);
+}
+
+void PtySession::Send(const char* bytes, std::size_t length, bool mayReadOutput) {
+  double giveUpAt = NowSeconds() + InputTimeoutSeconds;
   while (length > 0) {
-    const ssize_t written = write(session->master, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
+    const ssize_t written = write(master, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+      giveUpAt = NowSeconds() + InputTimeoutSeconds;
+      continue;
     }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+    if (written < 0 && errno == EINTR) continue;
+    if ((written < 0 && errno != EAGAIN) || NowSeconds() >= giveUpAt) return;
+    // The terminal's input queue is full. A program blocked writing its
+    // screen reads on once its output is taken.
+    if (mayReadOutput) {
+      Pump(0.01);
+    } else {
+      pollfd room{master, POLLOUT, 0};
+      poll(&room, 1, 10);
+    }
   }
 }
 
@@ -226,7 +248,13 @@ int PtySession::OnTerminalProperty(VTermProp property, VTermValue* value, void* 
   return 1;
 }
 
-void PtySession::WriteInput(std::string_view bytes) { OnOutput(bytes.data(), bytes.size(), this); }
+void PtySession::WriteInput(std::string_view bytes) {
+  if (keysCaptured != nullptr) {
+    keysCaptured->append(bytes);
+    return;
+  }
+  Send(bytes.data(), bytes.size(), true);
+}
 
 void PtySession::PressKey(VTermKey key) { vterm_keyboard_key(terminal, key, VTERM_MOD_NONE); }
 
@@ -291,7 +319,7 @@ bool PtySession::Pump(double timeoutSeconds) {
   const ssize_t count = read(master, bytes, sizeof bytes);
   if (count <= 0) {
     // EIO: every copy of the terminal's other end is closed.
-    if (count == 0 || errno != EINTR) outputEnded = true;
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) outputEnded = true;
     return false;
   }
   output.append(bytes, static_cast<std::size_t>(count));

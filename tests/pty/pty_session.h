@@ -61,6 +61,8 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // Never blocks for long: input the program takes none of for a while is
+  // dropped.
   void WriteInput(std::string_view bytes);
   // A key as the terminal sends it in the modes the program set (cursor
   // keys differ in application mode).
@@ -110,6 +112,8 @@ class PtySession {
  private:
   static void OnOutput(const char* bytes, std::size_t length, void* user);
   static int OnTerminalProperty(VTermProp property, VTermValue* value, void* user);
+  // Writes the program's input; reads its output meanwhile if allowed.
+  void Send(const char* bytes, std::size_t length, bool mayReadOutput);
   // Reads once, waiting at most timeoutSeconds; false if nothing came.
   bool Pump(double timeoutSeconds);
   void Reap(bool wait);
