@@ -114,6 +114,20 @@ inline void WaitForFreshMenu(PtySession& session, const ScreenPlace& place = {})
   EXPECT_EQ(BackgroundAt(session, place.Row(16), place.Column(32)), Black);
 }
 
+// From the main menu with the highlight on the given item (by Down and Up),
+// "Quit the Program" and "y": the program ends with status 0 and the
+// terminal given back.
+inline void QuitFromTheMenu(PtySession& session, VTermKey toQuit) {
+  session.PressKey(toQuit);
+  ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 16, 32) == White; }, TimeoutSeconds));
+  session.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+  session.WriteInput("y");
+  const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+  EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1);
+  ExpectTerminalRestored(session);
+}
+
 // What an average of that many attempts a round scores on the scoreboard.
 inline std::string ScoreText(int totalAttempts, int rounds) {
   char text[16];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "pty/game_steps.h"
 #include "pty/plain_run.h"
 #include "pty/pty_session.h"
 #include "pty/session_helpers.h"
@@ -30,14 +31,7 @@ TEST(TerminalSession, MenuHighlightMovesAndQuitRestoresTheTerminal) {
   EXPECT_EQ(ForegroundAt(session, 10, 32), Brown);
   EXPECT_EQ(BackgroundAt(session, 10, 32), Black);
 
-  session.PressKey(VTERM_KEY_DOWN);
-  ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 16, 32) == White; }, TimeoutSeconds));
-  session.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
-  session.WriteInput("y");
-  const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
-  EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1);
-  ExpectTerminalRestored(session);
+  QuitFromTheMenu(session, VTERM_KEY_DOWN);
 }
 
 TEST(TerminalSession, EndingSignalsRestoreTheTerminalAtOnce) {

@@ -79,14 +79,7 @@ TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
     session.WriteInput(" ");
     WaitForFreshMenu(session);
 
-    session.PressKey(VTERM_KEY_UP);  // to "Quit the Program"
-    ASSERT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 16, 32) == White; }, TimeoutSeconds));
-    session.PressKey(VTERM_KEY_ENTER);
-    ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
-    session.WriteInput("y");
-    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
-    EXPECT_TRUE(EndedNormally(status, 0)) << "wait status " << status.value_or(-1);
-    ExpectTerminalRestored(session);
+    QuitFromTheMenu(session, VTERM_KEY_UP);
   }
 }
 
