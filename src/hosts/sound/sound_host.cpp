@@ -260,6 +260,10 @@ void SoundHost::Player::ShutDown() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemUp = false;
   }
+  // SDL keeps its hints and the last error until it is quit as a whole,
+  // also when its audio never came up: the leak checker would end the
+  // program with a report.
+  SDL_Quit();
   if (logReplaced) SDL_LogSetOutputFunction(previousLogOutput, previousLogData);
   logReplaced = false;
 }
