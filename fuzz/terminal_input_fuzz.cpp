@@ -1,10 +1,12 @@
 // Feeds arbitrary streams of terminal input, as ncurses hands it over, to
 // the decoding that turns it into BIOS keystrokes and mouse buttons. Nothing
 // may crash, and what comes out must be a keystroke a PC keyboard can make.
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "hosts/terminal/input_characters.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/mouse_report.h"
 
@@ -19,7 +21,14 @@ void Check(const std::vector<Pc::BiosKey>& keys) {
 
 }  // namespace
 
+// The terminal's characters as the game's players mostly have them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Hosts::CharacterAssembler characters;
   Hosts::KeyDecoder decoder;
   int buttons = 0;
   double nowSeconds = 0;
@@ -31,12 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool numLock = (kind & 0x10) != 0;
     switch (kind & 0x03) {
       case 0:
-        Check(decoder.Feed(Hosts::TerminalKey{false, value & 0xFF}, nowSeconds, numLock));
+        // A byte, as the host reads them, put together into characters.
+        if (const auto character = characters.Feed(static_cast<unsigned char>(value & 0xFF))) {
+          Check(decoder.Feed(Hosts::TerminalKey{false, static_cast<int>(*character)}, nowSeconds, numLock));
+        }
         break;
       case 1:
         Check(decoder.Feed(Hosts::TerminalKey{false, value}, nowSeconds, numLock));
         break;
       case 2:
+        characters.Reset();
         Check(decoder.Feed(Hosts::TerminalKey{true, value}, nowSeconds, numLock));
         break;
       default: {

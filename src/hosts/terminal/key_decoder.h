@@ -18,7 +18,7 @@ class KeyDecoder {
   // An unknown sequence still unfinished after this is given up.
   static constexpr double SequenceSeconds = 0.1;
 
-  // One result of wget_wch, read at nowSeconds.
+  // One key code or character of the input, read at nowSeconds.
   std::vector<Pc::BiosKey> Feed(TerminalKey key, double nowSeconds, bool numLock);
   // ncurses has nothing more buffered (it has already waited its ESC delay):
   // an ESC still waiting for a partner is the Esc key.

@@ -10,7 +10,7 @@
 
 namespace Hosts {
 
-// One result of ncurses' wget_wch: a KEY_ code, or a character.
+// A key of the terminal's input: an ncurses KEY_ code, or a character.
 struct TerminalKey {
   bool isKeyCode = false;
   int value = 0;

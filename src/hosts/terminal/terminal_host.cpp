@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hosts/terminal/console_locks.h"
+#include "hosts/terminal/input_characters.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/mouse_report.h"
 #include "hosts/terminal/screen_painter.h"
@@ -29,6 +30,7 @@ struct TerminalHost::Terminal {
   SignalWatch signals;  // before ncurses starts, which then leaves them to us
   TerminalSession session;
   ScreenPainter painter{session};
+  CharacterAssembler characters;
   KeyDecoder decoder;
   ScreenLayout layout = session.Layout();
   int mouseButtons = 0;
@@ -142,19 +144,22 @@ bool TerminalHost::TakeInput() {
     if (GiveMouseReports()) return true;
     delivered = true;
   }
-  wint_t character = 0;
+  // Bytes and key codes; the characters are put together here.
   int result = 0;
-  while ((result = wget_wch(stdscr, &character)) != ERR) {
-    const bool isKeyCode = result == KEY_CODE_YES;
-    if (isKeyCode && character == KEY_RESIZE) {
+  while ((result = wgetch(stdscr)) != ERR) {
+    const bool isKeyCode = result >= KEY_MIN;
+    if (isKeyCode) t.characters.Reset();
+    if (isKeyCode && result == KEY_RESIZE) {
       t.repaintNeeded = true;
-    } else if (isKeyCode && character == KEY_MOUSE) {
+    } else if (isKeyCode && result == KEY_MOUSE) {
       TakeMouseReports();
       if (t.mouseReports.empty()) continue;
       if (GiveMouseReports()) return true;
       delivered = true;
-    } else {
-      deliver(t.decoder.Feed(TerminalKey{isKeyCode, static_cast<int>(character)}, nowSeconds,
+    } else if (isKeyCode) {
+      deliver(t.decoder.Feed(TerminalKey{true, result}, nowSeconds, machine.keyboard.NumLockOn()));
+    } else if (const std::optional<wchar_t> character = t.characters.Feed(static_cast<unsigned char>(result))) {
+      deliver(t.decoder.Feed(TerminalKey{false, static_cast<int>(*character)}, nowSeconds,
                              machine.keyboard.NumLockOn()));
     }
   }

@@ -1,0 +1,32 @@
+#include "hosts/terminal/input_characters.h"
+
+namespace Hosts {
+
+std::optional<wchar_t> CharacterAssembler::Feed(unsigned char byte) {
+  const char asChar = static_cast<char>(byte);
+  // A byte that breaks off an unfinished character may start the next one:
+  // it is tried once more on its own.
+  for (int tries = 0; tries < 2; ++tries) {
+    wchar_t character = 0;
+    const std::size_t result = std::mbrtowc(&character, &asChar, 1, &state);
+    if (result == static_cast<std::size_t>(-2)) {
+      unfinished = true;
+      return std::nullopt;
+    }
+    if (result != static_cast<std::size_t>(-1)) {
+      unfinished = false;
+      return character;
+    }
+    const bool brokeOff = unfinished;
+    Reset();
+    if (!brokeOff) break;
+  }
+  return std::nullopt;
+}
+
+void CharacterAssembler::Reset() {
+  state = std::mbstate_t{};
+  unfinished = false;
+}
+
+}  // namespace Hosts
