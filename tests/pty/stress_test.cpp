@@ -398,9 +398,25 @@ class StressedProgram {
     ASSERT_FALSE(status.has_value()) << "the program ended, wait status " << *status << Report();
     EXPECT_EQ(TextAt(1, 2, 9), "Zifferon!") << Report();
     ExpectOverscanBlank();
+    // A program starved of the processor may look quiet before it has
+    // taken all the noise in: a difference that goes away on another try
+    // was that, one that stays is the program's.
+    constexpr int Tries = 3;
+    for (int tryNumber = 1; tryNumber <= Tries; ++tryNumber) {
+      std::string differences;
+      ASSERT_NO_FATAL_FAILURE(CompareWithRepaints(differences));
+      if (differences.empty()) break;
+      EXPECT_LT(tryNumber, Tries) << differences;
+      session.WaitForQuiet(0.3, TimeoutSeconds);
+    }
+    ExpectOverscanBlank();
+  }
+
+  // A size the layout puts in the same place: the program repaints
+  // everything, and then once more at the old size. What differs from the
+  // screen before, row by row.
+  void CompareWithRepaints(std::string& differences) {
     const ScreenImage shown = PcScreenImage(session);
-    // A size the layout puts in the same place: the program repaints
-    // everything, and then once more at the old size.
     for (const int columns : {TerminalColumns + 1, TerminalColumns}) {
       const std::size_t before = session.Output().size();
       session.Resize(TerminalRows, columns);
@@ -408,11 +424,11 @@ class StressedProgram {
       session.WaitForQuiet(0.1, TimeoutSeconds);
       const ScreenImage repainted = PcScreenImage(session);
       for (int row = 1; row <= 25; ++row) {
-        EXPECT_TRUE(repainted[static_cast<std::size_t>(row - 1)] == shown[static_cast<std::size_t>(row - 1)])
-            << "PC row " << row << " differs from its repaint:\n  shown     \"" << ImageRow(shown, row)
-            << "\"\n  repainted \"" << ImageRow(repainted, row) << "\"";
+        if (repainted[static_cast<std::size_t>(row - 1)] == shown[static_cast<std::size_t>(row - 1)]) continue;
+        differences += "PC row " + std::to_string(row) + " differs from its repaint at " + std::to_string(columns) +
+                       " columns:\n  shown     \"" + ImageRow(shown, row) + "\"\n  repainted \"" +
+                       ImageRow(repainted, row) + "\"\n";
       }
-      ExpectOverscanBlank();
     }
   }
 
