@@ -230,14 +230,22 @@ void LoseTheTurn(PtySession& session) {
   ASSERT_TRUE(session.WaitForText(23, 6, "Oh, well...", TimeoutSeconds));
 }
 
-// "Another Round?" answered n, the scoreboard passed, the quit chosen.
-void EndTheGameAndChooseQuit(PtySession& session) {
+enum class Choice { ByKeys, ByClick };
+
+// "Another Round?" answered n, the scoreboard passed, the quit chosen with
+// Up and Enter or with a click on it (the mouse in use).
+void EndTheGameAndChooseQuit(PtySession& session, Choice choice) {
   session.WriteInput("n");
   ASSERT_TRUE(session.WaitForText(7, 31, "S c o r e b o a r d", TimeoutSeconds));
   session.WriteInput(" ");
   ASSERT_TRUE(session.WaitUntil([&] { return MenuHighlightOn(session, 10); }, TimeoutSeconds));
-  ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_UP, 16));
-  session.PressKey(VTERM_KEY_ENTER);
+  if (choice == Choice::ByClick) {
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().mouseReporting != 0; }, TimeoutSeconds));
+    session.Click(16, 40);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_UP, 16));
+    session.PressKey(VTERM_KEY_ENTER);
+  }
   ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
 }
 
@@ -264,8 +272,8 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   };
 
   expect(Click);  // the mouse question's box
-  ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "n"));
-  expect(Tick);  // n; the closing prompt takes its key without one
+  ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "y"));
+  expect(Tick);  // y; the closing prompt takes its key without one
   ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_DOWN, 12));
   expect(Tick);
   ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_UP, 10));
@@ -281,10 +289,9 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   expect(Fanfare, NoPause);
   expect(Fanfare, FanfarePause);
   ASSERT_TRUE(session.WaitForText(25, 61, "Another Round?", TimeoutSeconds));
-  ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session));
+  ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session, Choice::ByClick));
   expect(Tick);  // n
-  expect(Tick);  // Up in the menu
-  expect(Tick);  // Enter
+  expect(Tick);  // the click on "Quit the Program"
   expect(Click);  // the quit prompt
   // The game runs ahead of its sound; the end of the program ends the
   // sound too. So the y goes in once the device has played the rest, and
@@ -379,7 +386,7 @@ TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheB
       TimeoutSeconds))
       << "the computer " << (solved ? "found" : "did not find") << " its number";
 
-  ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session));
+  ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session, Choice::ByKeys));
   ASSERT_NO_FATAL_FAILURE(Quit(session));
   ExpectTerminalRestored(session);
   // Nothing of the sound library's on the screen, nor on standard error,
