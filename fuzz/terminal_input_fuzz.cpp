@@ -39,12 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nowSeconds += data[i + 3] / 1000.0;
     const bool numLock = (kind & 0x10) != 0;
     switch (kind & 0x03) {
-      case 0:
+      case 0: {
         // A byte, as the host reads them, put together into characters.
-        if (const auto character = characters.Feed(static_cast<unsigned char>(value & 0xFF))) {
-          Check(decoder.Feed(Hosts::TerminalKey{false, static_cast<int>(*character)}, nowSeconds, numLock));
+        const Hosts::AssembledCharacter assembled = characters.Feed(static_cast<unsigned char>(value & 0xFF));
+        if (assembled.dropped) Check(decoder.InputDrained());
+        if (assembled.character) {
+          Check(decoder.Feed(Hosts::TerminalKey{false, static_cast<int>(*assembled.character)}, nowSeconds, numLock));
         }
         break;
+      }
       case 1:
         Check(decoder.Feed(Hosts::TerminalKey{false, value}, nowSeconds, numLock));
         break;

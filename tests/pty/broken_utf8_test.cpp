@@ -42,5 +42,37 @@ TEST(BrokenUtf8, KeysReadWithBytesThatAreNoUtf8StillCount) {
   }
 }
 
+// ESC and the next character within a moment are Alt and that character
+// (Alt+2 answers a y/n question: its scan code is the code of "y"). Bytes
+// that are no character, or a mouse report, between the two leave the ESC
+// on its own: the Esc key, which no question takes.
+TEST(BrokenUtf8, AnEscapeBeforeWhatIsNoKeyIsTheEscKey) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"Alt+2 itself", "\x1b" "2", true},
+      {"a byte that starts nothing", "\x1b\xff" "2", false},
+      {"a character cut short", "\x1b\xc3" "2", false},
+      {"a mouse report", "\x1b\x1b[<35;5;5M" "2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+    ASSERT_TRUE(session.WaitForText(6, 11, "mouse?  y/n", TimeoutSeconds));
+    session.WriteInput(c.typed);
+    if (c.answered) {
+      EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+      continue;
+    }
+    session.WaitForQuiet(0.3, TimeoutSeconds);
+    EXPECT_EQ(session.TextAt(6, 11, 11), "mouse?  y/n") << "the question was answered";
+    session.WriteInput("n");
+    EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  }
+}
+
 }  // namespace
 }  // namespace PtyTest

@@ -1,5 +1,6 @@
 // Input bytes to characters: whole characters in any number of reads, and
-// a byte that is no character dropped without what follows it.
+// a byte that is no character dropped without what follows it, the drop
+// told.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -24,18 +25,23 @@ class ScopedCharacterSet {
   std::string previous;
 };
 
+// Where bytes were dropped, in what Assemble gives.
+constexpr wchar_t Dropped = L'\uFFFD';
+
 // The reads, each fed byte by byte into one assembler; a null read stands
 // for a key code between them.
-std::vector<wchar_t> Assemble(const std::vector<const char*>& reads) {
+std::wstring Assemble(const std::vector<const char*>& reads) {
   Hosts::CharacterAssembler assembler;
-  std::vector<wchar_t> characters;
+  std::wstring characters;
   for (const char* read : reads) {
     if (read == nullptr) {
       assembler.Reset();
       continue;
     }
     for (const char* byte = read; *byte != '\0'; ++byte) {
-      if (const auto character = assembler.Feed(static_cast<unsigned char>(*byte))) characters.push_back(*character);
+      const Hosts::AssembledCharacter assembled = assembler.Feed(static_cast<unsigned char>(*byte));
+      if (assembled.dropped) characters += Dropped;
+      if (assembled.character) characters += *assembled.character;
     }
   }
   return characters;
@@ -46,19 +52,19 @@ TEST(CharacterAssembler, PutsUtf8TogetherAndDropsOnlyTheBytesThatAreNone) {
   struct Case {
     const char* name;
     std::vector<const char*> reads;
-    std::vector<wchar_t> expected;
+    std::wstring expected;
   };
   const Case cases[] = {
-      {"ASCII", {"Ab1 "}, {L'A', L'b', L'1', L' '}},
-      {"two, three and four bytes", {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}, {L'\u00e9', L'\u20ac', L'\U0001F600'}},
-      {"a character split between reads", {"A\xe2\x82", "\xac" "b"}, {L'A', L'\u20ac', L'b'}},
-      {"a byte that starts nothing", {"\xff" "Ab"}, {L'A', L'b'}},
-      {"a continuation without a start", {"A\x80\xbf" "b"}, {L'A', L'b'}},
-      {"a start broken off by a letter", {"\xc3" "Ab"}, {L'A', L'b'}},
-      {"a start broken off by the next start", {"\xc3\xc3\xa9"}, {L'\u00e9'}},
-      {"too many bytes for the character", {"\xc0\x81" "A"}, {L'A'}},
-      {"half of a surrogate pair", {"\xed\xa0\x80" "A"}, {L'A'}},
-      {"a key code between the bytes", {"\xc3", nullptr, "\xa9" "A"}, {L'A'}},
+      {"ASCII", {"Ab1 "}, L"Ab1 "},
+      {"two, three and four bytes", {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}, L"\u00e9\u20ac\U0001F600"},
+      {"a character split between reads", {"A\xe2\x82", "\xac" "b"}, L"A\u20acb"},
+      {"a byte that starts nothing", {"\xff" "Ab"}, L"\uFFFDAb"},
+      {"a continuation without a start", {"A\x80\xbf" "b"}, L"A\uFFFD\uFFFDb"},
+      {"a start broken off by a letter", {"\xc3" "Ab"}, L"\uFFFDAb"},
+      {"a start broken off by the next start", {"\xc3\xc3\xa9"}, L"\uFFFD\u00e9"},
+      {"too many bytes for the character", {"\xc0\x81" "A"}, L"\uFFFD\uFFFDA"},
+      {"half of a surrogate pair", {"\xed\xa0\x80" "A"}, L"\uFFFDA"},
+      {"a key code between the bytes", {"\xc3", nullptr, "\xa9" "A"}, L"\uFFFDA"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Assemble(c.reads), c.expected) << c.name;
@@ -67,7 +73,7 @@ TEST(CharacterAssembler, PutsUtf8TogetherAndDropsOnlyTheBytesThatAreNone) {
 
 TEST(CharacterAssembler, InTheCLocaleBytesBeyondAsciiAreNoCharacters) {
   const ScopedCharacterSet ascii("C");
-  EXPECT_EQ(Assemble({"A\xc3\xa9" "b"}), (std::vector<wchar_t>{L'A', L'b'}));
+  EXPECT_EQ(Assemble({"A\xc3\xa9" "b"}), L"A\uFFFD\uFFFDb");
 }
 
 }  // namespace

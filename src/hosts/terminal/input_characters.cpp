@@ -2,7 +2,8 @@
 
 namespace Hosts {
 
-std::optional<wchar_t> CharacterAssembler::Feed(unsigned char byte) {
+AssembledCharacter CharacterAssembler::Feed(unsigned char byte) {
+  AssembledCharacter assembled;
   const char asChar = static_cast<char>(byte);
   // A byte that breaks off an unfinished character may start the next one:
   // it is tried once more on its own.
@@ -11,17 +12,19 @@ std::optional<wchar_t> CharacterAssembler::Feed(unsigned char byte) {
     const std::size_t result = std::mbrtowc(&character, &asChar, 1, &state);
     if (result == static_cast<std::size_t>(-2)) {
       unfinished = true;
-      return std::nullopt;
+      return assembled;
     }
     if (result != static_cast<std::size_t>(-1)) {
       unfinished = false;
-      return character;
+      assembled.character = character;
+      return assembled;
     }
+    assembled.dropped = true;
     const bool brokeOff = unfinished;
     Reset();
     if (!brokeOff) break;
   }
-  return std::nullopt;
+  return assembled;
 }
 
 void CharacterAssembler::Reset() {

@@ -9,11 +9,18 @@
 
 namespace Hosts {
 
+struct AssembledCharacter {
+  // Bytes that were no character went, just before the character if there
+  // is one: what came before them and what comes after are not neighbours.
+  bool dropped = false;
+  std::optional<wchar_t> character;
+};
+
 class CharacterAssembler {
  public:
-  // The character this byte completes, if any. A character may come in
-  // several reads.
-  std::optional<wchar_t> Feed(unsigned char byte);
+  // What this byte completes or drops. A character may come in several
+  // reads.
+  AssembledCharacter Feed(unsigned char byte);
   // A key code came between: an unfinished character is given up.
   void Reset();
 

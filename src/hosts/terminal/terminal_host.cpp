@@ -144,23 +144,31 @@ bool TerminalHost::TakeInput() {
     if (GiveMouseReports()) return true;
     delivered = true;
   }
-  // Bytes and key codes; the characters are put together here.
+  // Bytes and key codes; the characters are put together here. What is no
+  // key (a mouse report, a resize, bytes that are no character) leaves an
+  // ESC before it without a partner: the Esc key, not Alt with what follows.
   int result = 0;
   while ((result = wgetch(stdscr)) != ERR) {
     const bool isKeyCode = result >= KEY_MIN;
     if (isKeyCode) t.characters.Reset();
     if (isKeyCode && result == KEY_RESIZE) {
+      deliver(t.decoder.InputDrained());
       t.repaintNeeded = true;
     } else if (isKeyCode && result == KEY_MOUSE) {
+      deliver(t.decoder.InputDrained());
       TakeMouseReports();
       if (t.mouseReports.empty()) continue;
       if (GiveMouseReports()) return true;
       delivered = true;
     } else if (isKeyCode) {
       deliver(t.decoder.Feed(TerminalKey{true, result}, nowSeconds, machine.keyboard.NumLockOn()));
-    } else if (const std::optional<wchar_t> character = t.characters.Feed(static_cast<unsigned char>(result))) {
-      deliver(t.decoder.Feed(TerminalKey{false, static_cast<int>(*character)}, nowSeconds,
-                             machine.keyboard.NumLockOn()));
+    } else {
+      const AssembledCharacter assembled = t.characters.Feed(static_cast<unsigned char>(result));
+      if (assembled.dropped) deliver(t.decoder.InputDrained());
+      if (assembled.character) {
+        deliver(t.decoder.Feed(TerminalKey{false, static_cast<int>(*assembled.character)}, nowSeconds,
+                               machine.keyboard.NumLockOn()));
+      }
     }
   }
   deliver(t.decoder.InputDrained());
