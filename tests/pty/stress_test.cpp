@@ -262,7 +262,10 @@ class NoiseMaker {
 // Takes out what would end the program or answer the screen: the
 // terminal's signal characters and the screen's forbidden answers, also
 // where taking one out makes another.
-std::string Filtered(std::string bytes, const termios& lineModes, const Forbidden& forbidden) {
+// The bytes written just before count too: an ESC at the end of one burst
+// and a 2 at the start of the next make Alt+2.
+std::string Filtered(const std::string& before, std::string bytes, const termios& lineModes,
+                     const Forbidden& forbidden) {
   std::string dropped(forbidden.characters);
   for (const int special : {VINTR, VQUIT, VSUSP}) {
     if (lineModes.c_cc[special] != 0) dropped += static_cast<char>(lineModes.c_cc[special]);
@@ -270,9 +273,9 @@ std::string Filtered(std::string bytes, const termios& lineModes, const Forbidde
   if (forbidden.enter) dropped += '\r';
   for (bool changed = true; changed;) {
     changed = false;
-    std::string kept;
-    kept.reserve(bytes.size());
-    for (const char byte : bytes) {
+    // Only the bytes after it are taken out: it was written as it is.
+    std::string kept = before;
+    for (const char byte : std::string_view(bytes)) {
       const bool afterEscape = !kept.empty() && kept.back() == '\x1b';
       const bool keypadEnter = forbidden.enter && byte == 'M' && kept.size() >= 2 && kept.ends_with("\x1bO");
       const bool altTwo = forbidden.yes && byte == '2' && afterEscape;
@@ -282,7 +285,7 @@ std::string Filtered(std::string bytes, const termios& lineModes, const Forbidde
         kept += byte;
       }
     }
-    bytes.swap(kept);
+    bytes = kept.substr(before.size());
   }
   return bytes;
 }
@@ -362,7 +365,9 @@ class StressedProgram {
     while (NowSeconds() < endSeconds) {
       std::string burst;
       for (int pieces = noise.Between(1, 8); pieces > 0; --pieces) burst += noise.Piece();
-      burst = Filtered(burst, lineModes, forbidden);
+      burst = Filtered(lastWritten, burst, lineModes, forbidden);
+      lastWritten += burst;
+      if (lastWritten.size() > 2) lastWritten.erase(0, lastWritten.size() - 2);
       std::size_t at = 0;
       while (at < burst.size()) {
         const auto size = static_cast<std::size_t>(noise.OneIn(4) ? noise.Between(1, 8) : noise.Between(16, 512));
@@ -490,6 +495,7 @@ class StressedProgram {
   static bool HasFailure() { return ::testing::Test::HasFailure(); }
 
   NoiseMaker noise;
+  std::string lastWritten;  // the noise's last two bytes
   PtySession session;
   MouseEncoding mouseEncoding = MouseEncoding::Sgr;
 };
