@@ -230,6 +230,16 @@ void LoseTheTurn(PtySession& session) {
   ASSERT_TRUE(session.WaitForText(23, 6, "Oh, well...", TimeoutSeconds));
 }
 
+// Nothing of the sound libraries' on the screen, nor on standard error,
+// which is the terminal too.
+void ExpectNothingFromTheSoundLibraries(const PtySession& session) {
+  std::string output = session.Output();
+  std::transform(output.begin(), output.end(), output.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"sdl", "alsa", "audio", "pulse", "jack", "sound", "warning"}) {
+    EXPECT_EQ(output.find(word), std::string::npos) << word;
+  }
+}
+
 enum class Choice { ByKeys, ByClick };
 
 // "Another Round?" answered n, the scoreboard passed, the quit chosen with
@@ -302,6 +312,7 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   ASSERT_NO_FATAL_FAILURE(Quit(session));
 
   EXPECT_EQ(std::count(session.Output().begin(), session.Output().end(), '\a'), 0) << "the bell rang";
+  ExpectNothingFromTheSoundLibraries(session);
 
   const std::vector<float> samples = device.AllSamples();
   const std::vector<Testing::Burst> bursts = Testing::FindBursts(samples, SampleRateHz);
@@ -389,13 +400,7 @@ TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheB
   ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session, Choice::ByKeys));
   ASSERT_NO_FATAL_FAILURE(Quit(session));
   ExpectTerminalRestored(session);
-  // Nothing of the sound library's on the screen, nor on standard error,
-  // which is the terminal too.
-  std::string output = session.Output();
-  std::transform(output.begin(), output.end(), output.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* word : {"sdl", "alsa", "audio", "pulse", "jack", "sound"}) {
-    EXPECT_EQ(output.find(word), std::string::npos) << word;
-  }
+  ExpectNothingFromTheSoundLibraries(session);
 }
 
 }  // namespace
