@@ -6,7 +6,6 @@
 // answers the next real key. Each test prints its seed; set
 // ZIFFERON_STRESS_SEED to replay one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <chrono>
@@ -351,10 +350,6 @@ class StressedProgram {
   bool WaitUntil(const std::function<bool()>& condition) { return session.WaitUntil(condition, TimeoutSeconds); }
   void Type(std::string_view bytes) { session.WriteInput(bytes); }
   void Press(VTermKey key) { session.PressKey(key); }
-  std::pair<int, int> CursorAt() const {
-    const auto [row, column] = session.CursorRowAndColumn();
-    return {row - TopOffset, column - LeftOffset};
-  }
 
   // Noise for a while, written in pieces of random sizes with pauses
   // between them, some longer than the wait for an escape sequence's rest.
