@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/play_helpers.h"
+#include "support/play_helpers.h"
 #include "input/input.h"
 #include "screen/console.h"
 #include "support/game_test.h"

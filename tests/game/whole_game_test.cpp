@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "computer/computer.h"
 #include "game/game.h"
-#include "game/play_helpers.h"
+#include "support/play_helpers.h"
 #include "screen/console.h"
 #include "support/game_test.h"
 

@@ -22,7 +22,7 @@
 
 #include "pty/pty_session.h"
 #include "pty/session_helpers.h"
-#include "sound/tone_bursts.h"
+#include "hosts/sound/tone_bursts.h"
 
 namespace PtyTest {
 namespace {

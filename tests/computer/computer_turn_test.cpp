@@ -6,7 +6,7 @@
 
 #include "computer/computer.h"
 #include "game/game.h"
-#include "game/play_helpers.h"
+#include "support/play_helpers.h"
 #include "screen/console.h"
 #include "support/game_test.h"
 

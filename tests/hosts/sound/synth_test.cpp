@@ -9,7 +9,7 @@
 
 #include "hosts/sound/speaker_synth.h"
 #include "pc/speaker.h"
-#include "sound/tone_bursts.h"
+#include "hosts/sound/tone_bursts.h"
 
 namespace {
 

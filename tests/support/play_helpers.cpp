@@ -1,4 +1,4 @@
-#include "game/play_helpers.h"
+#include "support/play_helpers.h"
 
 #include <string>
 #include <vector>

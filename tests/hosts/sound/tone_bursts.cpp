@@ -1,4 +1,4 @@
-#include "sound/tone_bursts.h"
+#include "hosts/sound/tone_bursts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,7 +25,7 @@
 #include "hosts/sound/speaker_synth.h"
 #include "pc/machine.h"
 #include "screen/console.h"
-#include "sound/tone_bursts.h"
+#include "hosts/sound/tone_bursts.h"
 
 namespace {
 
