@@ -3,7 +3,12 @@
 #            AddressSanitizer and UndefinedBehaviorSanitizer, and a short
 #            fuzzing run of the terminal input decoding)
 # make bench builds and runs the benchmarks
-.PHONY: run test bench deps build
+# make install    installs the release build under PREFIX (/usr/local), or
+#                 under DESTDIR/PREFIX; make uninstall removes it again
+# make deb        builds the Debian package build/release/zifferon_*.deb
+.PHONY: run test bench deps build install uninstall deb
+
+PREFIX ?= /usr/local
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -32,3 +37,12 @@ bench: build
 	@./build/release/bench/zifferon_bench
 	@echo
 	@./build/release/bench/zifferon_terminal_bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	cmake --build build/release --target uninstall
+
+deb: build
+	cd build/release && cpack --config CPackConfig.cmake
