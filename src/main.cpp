@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "app/app.h"
+#if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
+#endif
 #include "hosts/terminal/terminal_host.h"
 #include "pc/machine.h"
 
@@ -37,9 +39,15 @@ int RunGame(bool mute) {
   try {
     // Ends after the terminal host: the player has the terminal back while
     // the sound library takes its time to go.
+#if ZIFFERON_WITH_SOUND
     std::optional<Hosts::SoundHost> sound;
+#endif
     Hosts::TerminalHost host(machine);
+#if ZIFFERON_WITH_SOUND
     if (!mute) sound.emplace(machine.speaker);
+#else
+    static_cast<void>(mute);
+#endif
     Pc::MachineScope scope(machine);
     Zifferon::RunProgram();
   } catch (const Pc::ProgramExit& exit) {

@@ -1,22 +1,35 @@
 // What a host provides to the stand-in PC: a place to show the screen, real
-// input, a clock and a way to wait. The terminal host and the headless test
-// host implement it; the game never sees a host, only the machine.
+// input, a clock and a way to wait. The terminal, window and headless hosts
+// implement it; the game never sees a host, only the machine.
+//
+// Between the host and the machine (pc/machine.h) only this passes:
+//
+// The host reads, to present the PC:
+//   - the screen's changed cells: TextScreen::CellChanged and At, then
+//     ClearChanges once shown (MarkAllChanged when the host lost its picture);
+//   - the cursor: TextScreen::Cursor (place, visibility, scan lines 0-7);
+//   - the border (overscan) colour: TextScreen::BorderColor, BorderChanged;
+//   - the pointer: MouseDriver::PointerOn (its cell and how the cell shows),
+//     and whether it shows at all, PointerVisible;
+//   - the speaker's queue (the sound host) and the keyboard's lock toggles,
+//     Keyboard::NumLockOn, which decide what the keypad types.
+// Colours are the VGA's (pc/vga_palette.h), characters code page 437
+// (pc/cp437.h), time the PC's clock (pc/clock.h).
+//
+// The host writes, as the player acts:
+//   - keys: Keyboard::Push, as BIOS (character, scan code) pairs;
+//   - pointer moves, in virtual pixels: MouseDriver::HostMoveTo;
+//   - buttons: MouseDriver::HostSetButtons;
+//   - a resize or a lost picture: TextScreen::MarkAllChanged, so that the
+//     next showing draws everything.
+// and becomes the machine's host by setting Machine::host for its lifetime.
 #pragma once
 
 #include <cstdint>
 
+#include "pc/clock.h"
+
 namespace Pc {
-
-struct WallClockTime {
-  int year = 1990;
-  int month = 1;  // 1-12
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  double second = 0;  // with its fraction
-
-  double SecondsSinceMidnight() const { return hour * 3600.0 + minute * 60.0 + second; }
-};
 
 class Host {
  public:

@@ -18,6 +18,7 @@ int MouseDriver::Reset() {
   maxY = MaxY;
   x = 320;
   y = 100;
+  textMasks = {};
   return (installed && mousePresent) ? -1 : 0;
 }
 
@@ -45,6 +46,19 @@ void MouseDriver::SetVerticalLimits(int minimum, int maximum) {
   minY = std::clamp(minimum, 0, MaxY);
   maxY = std::clamp(maximum, 0, MaxY);
   Clamp();
+}
+
+std::optional<TextPointer> MouseDriver::PointerOn(const TextScreen& screen) const {
+  if (!PointerVisible()) return std::nullopt;
+  const int row = RowOfPixel(y);
+  const int column = ColumnOfPixel(x);
+  return TextPointer{row, column, UnderPointer(screen.At(row, column), textMasks)};
+}
+
+Cell MouseDriver::UnderPointer(Cell cell, TextPointerMasks masks) {
+  const auto word = static_cast<std::uint16_t>(cell.attribute << 8 | cell.character);
+  const auto shown = static_cast<std::uint16_t>((word & masks.screenMask) ^ masks.cursorMask);
+  return Cell{static_cast<std::uint8_t>(shown & 0xFF), static_cast<std::uint8_t>(shown >> 8)};
 }
 
 void MouseDriver::HostMoveTo(int newX, int newY) {

@@ -2,12 +2,35 @@
 // in virtual pixels, 8 per text cell: x 0-639, y 0-199.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "pc/text_screen.h"
+
 namespace Pc {
 
 struct MouseStatus {
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int x = 0;
   int y = 0;
+};
+
+// The text-mode pointer: the driver draws it by putting the word of the cell
+// under it (attribute in the high byte, character in the low) through the
+// screen mask (AND), then the cursor mask (XOR).
+struct TextPointerMasks {
+  // Function 10's defaults after a reset: the character stays, the
+  // attribute's colours are inverted, its blink and intensity bits cleared.
+  std::uint16_t screenMask = 0x77FF;
+  std::uint16_t cursorMask = 0x7700;
+};
+
+// Where the pointer shows, and the cell as it shows there.
+struct TextPointer {
+  int row = 1;  // 1-based
+  int column = 1;
+  Cell shown;
+  bool operator==(const TextPointer&) const = default;
 };
 
 class MouseDriver {
@@ -44,13 +67,24 @@ class MouseDriver {
   int MinY() const { return minY; }
   int MaxYLimit() const { return maxY; }
 
+  // What a host shows of the pointer on a text screen: nothing while it is
+  // hidden.
+  std::optional<TextPointer> PointerOn(const TextScreen& screen) const;
+  static Cell UnderPointer(Cell cell, TextPointerMasks masks = {});
+
   // Called by hosts as the real mouse moves and its buttons change; the
   // position is kept inside the window, as the driver's own motion is.
   void HostMoveTo(int newX, int newY);
   void HostSetButtons(int newButtons) { buttons = newButtons; }
-  // The pixel a host reports for a text cell (1-based): the cell's middle.
-  static int CellToPixelX(int column) { return 8 * (column - 1) + 4; }
-  static int CellToPixelY(int row) { return 8 * (row - 1) + 4; }
+
+  // Virtual pixels and text cells (1-based). A cell is 8 pixels square: the
+  // text screen's 25 rows take 200 pixels.
+  static constexpr int PixelsPerCell = 8;
+  static int ColumnOfPixel(int x) { return x / PixelsPerCell + 1; }
+  static int RowOfPixel(int y) { return y / PixelsPerCell + 1; }
+  // The pixel a host reports for a text cell: the cell's middle.
+  static int CellToPixelX(int column) { return PixelsPerCell * (column - 1) + PixelsPerCell / 2; }
+  static int CellToPixelY(int row) { return PixelsPerCell * (row - 1) + PixelsPerCell / 2; }
 
  private:
   void Clamp();
@@ -65,6 +99,7 @@ class MouseDriver {
   int maxX = MaxX;
   int minY = 0;
   int maxY = MaxY;
+  TextPointerMasks textMasks;
 };
 
 }  // namespace Pc

@@ -163,9 +163,10 @@ TEST(TerminalSession, At80x24TheLastRowIsPcRow25ForThePointerAndClicks) {
   session.WriteInput("y");
   ASSERT_TRUE(session.WaitForText(24, 2, "Press any key to continue...", TimeoutSeconds));
   // The game keeps the pointer on row 25. Under it the colours are
-  // inverted: light red on black becomes light cyan on white.
+  // inverted and the intensity cleared: light red on black becomes cyan on
+  // white.
   const auto pointerAt = [&](int column) {
-    return ForegroundAt(session, 24, column) == LightCyan && BackgroundAt(session, 24, column) == White;
+    return ForegroundAt(session, 24, column) == Cyan && BackgroundAt(session, 24, column) == White;
   };
   session.MoveMouse(24, 10);
   ASSERT_TRUE(session.WaitUntil([&] { return pointerAt(10); }, TimeoutSeconds));

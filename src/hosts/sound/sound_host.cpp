@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +20,7 @@
 #include "hosts/sound/quiet_stderr.h"
 #include "hosts/sound/sample_clock.h"
 #include "hosts/sound/speaker_synth.h"
+#include "pc/clock.h"
 
 namespace Hosts {
 
@@ -152,7 +152,7 @@ void SoundHost::Player::Run() {
 
   std::unique_lock lock(mutex);
   while (!stopping && state != DeviceState::Gone) {
-    const double nowSeconds = ClockSeconds();
+    const double nowSeconds = Pc::MonotonicSeconds();
     if (state == DeviceState::Open) {
       if (!Working(nowSeconds)) {
         state = DeviceState::Gone;
@@ -232,7 +232,7 @@ std::string SoundHost::Player::OpenDevice() {
   renderLagSeconds = obtained.samples / renderRateHz + CallbackJitterSeconds;
   clock.emplace(renderRateHz, renderLagSeconds, LateStartLimitSeconds);
   log = NoteLog();
-  openedAtSeconds = ClockSeconds();
+  openedAtSeconds = Pc::MonotonicSeconds();
   lastCallbackSeconds = openedAtSeconds;
   {
     const std::lock_guard lock(mutex);
@@ -293,7 +293,7 @@ void SoundHost::Player::Heard(const Pc::Note& note) {
     if (state == DeviceState::Gone) return;
     inbox.push_back(note);
     // By the host's clock too, should the game's be another.
-    quietFromSeconds = std::max({quietFromSeconds, note.EndSeconds(), ClockSeconds()});
+    quietFromSeconds = std::max({quietFromSeconds, note.EndSeconds(), Pc::MonotonicSeconds()});
   }
   // The host's thread opens a closed device, sees whether an open one still
   // plays and puts its closing off.
@@ -311,7 +311,7 @@ void SoundHost::Player::FillBuffer(void* player, std::uint8_t* stream, int bytes
 }
 
 void SoundHost::Player::Render(std::span<std::int16_t> samples) {
-  const double nowSeconds = ClockSeconds();
+  const double nowSeconds = Pc::MonotonicSeconds();
   lastCallbackSeconds = nowSeconds;
   {
     const std::lock_guard lock(mutex);
@@ -387,12 +387,6 @@ bool SoundHost::DeviceOpenNow() const {
 int SoundHost::DeviceOpenings() const {
   const std::lock_guard lock(player->mutex);
   return player->openings;
-}
-
-double SoundHost::ClockSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 }  // namespace Hosts

@@ -1,11 +1,11 @@
 // The sound host: makes the stand-in PC's speaker heard through SDL's audio.
 //
-// One clock: the audio callback maps the device's samples onto the monotonic
-// clock the game queues its tones by, so the player hears a tone when the
-// speaker's queue says it plays, only a few milliseconds late. Without a
-// device, or once the device fails, the game goes on unchanged and silent;
-// the speaker's queue drains in real time either way, and the console's beep
-// goes back to the terminal's bell.
+// One clock: the audio callback maps the device's samples onto the PC's
+// monotonic clock (pc/clock.h), the one the game queues its tones by, so the
+// player hears a tone when the speaker's queue says it plays, only a few
+// milliseconds late. Without a device, or once the device fails, the game
+// goes on unchanged and silent; the speaker's queue drains in real time
+// either way, and the console's beep goes back to the terminal's bell.
 //
 // The host never keeps the game waiting for the sound library: a thread of
 // its own brings SDL's audio up (and down again at the end), and closes the
@@ -64,10 +64,6 @@ class SoundHost {
   bool DeviceOpenNow() const;
   // How many times a device has been opened so far.
   int DeviceOpenings() const;
-
-  // The clock the samples are mapped to, the one the terminal host's
-  // MonotonicSeconds reads: CLOCK_MONOTONIC, in seconds.
-  static double ClockSeconds();
 
  private:
   Pc::Speaker& speaker;

@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "hosts/terminal/cp437.h"
+#include "pc/cp437.h"
 
 namespace Hosts {
 
@@ -114,7 +114,7 @@ std::optional<BiosKey> DecodeCharacter(int character) {
     return BiosKey{static_cast<std::uint8_t>(character), ScanCodeOf(character)};
   }
   if (character >= 128) {
-    if (const auto code = UnicodeToCp437(static_cast<char32_t>(character))) return BiosKey{*code, 0};
+    if (const auto code = Pc::UnicodeToCp437(static_cast<char32_t>(character))) return BiosKey{*code, 0};
   }
   return std::nullopt;
 }

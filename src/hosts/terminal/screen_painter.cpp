@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/cp437.h"
+#include "hosts/terminal/narrow_glyphs.h"
 #include "hosts/terminal/terminal_colors.h"
 #include "hosts/terminal/terminal_restore.h"
+#include "pc/cp437.h"
 
 namespace Hosts {
 
@@ -90,7 +91,7 @@ ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(t
   const bool unicode = session.Capabilities().unicode;
   for (int code = 0; code < 256; ++code) {
     Glyph& glyph = glyphs[code];
-    const auto character = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    const auto character = static_cast<wchar_t>(Pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     if (unicode || LocaleHas(character)) {
       glyph.character = character;
       continue;
@@ -126,11 +127,9 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
   if (!cursorAt) SetCursorShown(false);
   if (screen.BorderChanged()) PaintBorder(screen, layout);
 
+  const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
   std::optional<PcCell> pointerAt;
-  if (machine.mouse.PointerVisible()) {
-    const Pc::MouseStatus status = machine.mouse.Status();
-    pointerAt = PcCell{status.y / 8 + 1, status.x / 8 + 1};
-  }
+  if (pointer) pointerAt = PcCell{pointer->row, pointer->column};
   for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
     for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
       const PcCell cell{row, column};
@@ -139,9 +138,7 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
       if (!screen.CellChanged(row, column) && !pointerMoved) continue;
       const auto at = layout.TerminalCellOf(cell);
       if (!at) continue;
-      Pc::Cell shown = screen.At(row, column);
-      if (underPointer) shown.attribute ^= 0x77;
-      PaintCell(*at, shown);
+      PaintCell(*at, underPointer ? pointer->shown : screen.At(row, column));
     }
   }
   pointerDrawnAt = pointerAt;

@@ -8,31 +8,15 @@ namespace Hosts {
 
 namespace {
 
-constexpr std::array<Rgb, 16> VgaPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
 // PC colour order (blue first) to ANSI order (red first).
 constexpr std::array<int, 8> AnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
 
-int DistanceSquared(Rgb a, Rgb b) {
-  const int red = a.red - b.red;
-  const int green = a.green - b.green;
-  const int blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 // After the 128 pairs of foreground and background.
 constexpr int BrightBorderPairBase = 128;
 
 }  // namespace
-
-Rgb VgaColor(int pcColor) { return VgaPalette[pcColor & 0x0F]; }
 
 Rgb FixedColor(int index) {
   if (index >= 232) {
@@ -45,9 +29,9 @@ Rgb FixedColor(int index) {
 
 int NearestFixedColor(Rgb color) {
   int best = 16;
-  int bestDistance = DistanceSquared(color, FixedColor(best));
+  int bestDistance = Pc::DistanceSquared(color, FixedColor(best));
   for (int index = 17; index < 256; ++index) {
-    const int distance = DistanceSquared(color, FixedColor(index));
+    const int distance = Pc::DistanceSquared(color, FixedColor(index));
     if (distance < bestDistance) {
       best = index;
       bestDistance = distance;
@@ -68,7 +52,7 @@ int TerminalColor(int pcColor, ColorMode mode) {
   pcColor &= 0x0F;
   switch (mode) {
     case ColorMode::Fixed256:
-      return NearestFixedColor(VgaPalette[pcColor]);
+      return NearestFixedColor(Pc::VgaColor(pcColor));
     case ColorMode::Sixteen:
       return AnsiOfPc[pcColor & 7] + (pcColor & 8);
     case ColorMode::Eight:

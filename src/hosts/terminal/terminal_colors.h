@@ -4,17 +4,11 @@
 
 #include <cstdint>
 
+#include "pc/vga_palette.h"
+
 namespace Hosts {
 
-struct Rgb {
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-// The VGA's default palette for PC colours 0-15.
-Rgb VgaColor(int pcColor);
+using Pc::Rgb;
 
 // The colour of the xterm 256-colour set's fixed part (the 6x6x6 cube and
 // the grey ramp, indices 16-255) nearest to a colour. The first sixteen are

@@ -9,7 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
-#include <ctime>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
 #include "hosts/terminal/terminal_signals.h"
+#include "pc/clock.h"
 
 namespace Hosts {
 
@@ -64,26 +64,9 @@ TerminalHost::~TerminalHost() {
   if (machine.host == this) machine.host = nullptr;
 }
 
-double TerminalHost::MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+double TerminalHost::MonotonicSeconds() { return Pc::MonotonicSeconds(); }
 
-Pc::WallClockTime TerminalHost::LocalTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  Pc::WallClockTime time;
-  time.year = local.tm_year + 1900;
-  time.month = local.tm_mon + 1;
-  time.day = local.tm_mday;
-  time.hour = local.tm_hour;
-  time.minute = local.tm_min;
-  time.second = local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
-  return time;
-}
+Pc::WallClockTime TerminalHost::LocalTime() { return Pc::LocalTime(); }
 
 void TerminalHost::Bell() { beep(); }
 

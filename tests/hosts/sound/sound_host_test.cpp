@@ -23,6 +23,7 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/sound/sound_host.h"
 #include "hosts/sound/speaker_synth.h"
+#include "pc/clock.h"
 #include "pc/machine.h"
 #include "screen/console.h"
 #include "hosts/sound/tone_bursts.h"
@@ -160,17 +161,17 @@ struct Tone {
 };
 
 void SleepUntil(double clockSeconds) {
-  const double wait = clockSeconds - Hosts::SoundHost::ClockSeconds();
+  const double wait = clockSeconds - Pc::MonotonicSeconds();
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 // Whether holds() comes true within a generous time.
 template <typename Condition>
 bool Eventually(Condition holds) {
-  const double giveUpAt = Hosts::SoundHost::ClockSeconds() + 5;
+  const double giveUpAt = Pc::MonotonicSeconds() + 5;
   while (!holds()) {
-    if (Hosts::SoundHost::ClockSeconds() > giveUpAt) return false;
-    SleepUntil(Hosts::SoundHost::ClockSeconds() + 0.005);
+    if (Pc::MonotonicSeconds() > giveUpAt) return false;
+    SleepUntil(Pc::MonotonicSeconds() + 0.005);
   }
   return true;
 }
@@ -179,10 +180,10 @@ bool Eventually(Condition holds) {
 // the last of them ends.
 double Play(Pc::Speaker& speaker, std::initializer_list<Tone> tones) {
   for (const Tone& tone : tones) {
-    SleepUntil(speaker.RoomAt(Hosts::SoundHost::ClockSeconds()));
-    speaker.Queue(tone.frequencyHz, tone.ticks, Hosts::SoundHost::ClockSeconds());
+    SleepUntil(speaker.RoomAt(Pc::MonotonicSeconds()));
+    speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds());
   }
-  return speaker.Schedule(Hosts::SoundHost::ClockSeconds()).back().EndSeconds();
+  return speaker.Schedule(Pc::MonotonicSeconds()).back().EndSeconds();
 }
 
 const std::initializer_list<Tone> Click = {{400, 0.2}};
@@ -243,12 +244,12 @@ TEST_F(SoundHostTest, TheDevicePlaysTheCuesInTheOrderQueuedOneAfterTheOther) {
     ASSERT_TRUE(host.Opened()) << host.Description();
     EXPECT_TRUE(speaker.audible);
     sampleRateHz = host.SampleRateHz();
-    SleepUntil(Hosts::SoundHost::ClockSeconds() + 0.03);
+    SleepUntil(Pc::MonotonicSeconds() + 0.03);
     SleepUntil(Play(speaker, Click) + 0.03);
     Play(speaker, Buzz);
     // Queued while the buzz sounds: it has to wait for the buzz to end.
     SleepUntil(Play(speaker, Fanfare) + 0.03);
-    const double tickSeconds = Hosts::SoundHost::ClockSeconds();
+    const double tickSeconds = Pc::MonotonicSeconds();
     speaker.Queue(4000, 0.01, tickSeconds);
     // A click 2 ms after the key's tick: the speaker has forgotten the tick
     // by then, before any callback may have seen it.
@@ -332,7 +333,7 @@ TEST_F(SoundHostTest, TheDeviceClosesWhileTheSpeakerIsQuietAndOpensAgainForTheNe
     // and the click 2 ms behind it and the fanfare behind that follow it as
     // queued.
     recorder.Stop();
-    const double tickSeconds = Hosts::SoundHost::ClockSeconds();
+    const double tickSeconds = Pc::MonotonicSeconds();
     speaker.Queue(4000, 0.01, tickSeconds);
     speaker.Queue(400, 0.2, tickSeconds + 0.002);
     const double fanfareEnd = Play(speaker, Fanfare);
@@ -371,7 +372,7 @@ TEST_F(SoundHostTest, NothingTheSoundLibrariesSayReachesTheTerminal) {
     {
       Pc::Speaker speaker;
       const Hosts::SoundHost host(speaker);
-      SleepUntil(Hosts::SoundHost::ClockSeconds() + 0.02);
+      SleepUntil(Pc::MonotonicSeconds() + 0.02);
     }
     EXPECT_EQ(captured.Restore(), "");
   }
@@ -398,11 +399,11 @@ TEST_F(SoundHostTest, WithoutADeviceTheGameGoesOnSilentlyInRealTime) {
     EXPECT_FALSE(speaker.audible);
     EXPECT_FALSE(host.DeviceOpenNow());
 
-    const double queuedAt = Hosts::SoundHost::ClockSeconds();
+    const double queuedAt = Pc::MonotonicSeconds();
     const double end = Play(speaker, Buzz);
     EXPECT_EQ(speaker.Pending(queuedAt), 3);
     SleepUntil(end);
-    const double now = Hosts::SoundHost::ClockSeconds();
+    const double now = Pc::MonotonicSeconds();
     EXPECT_EQ(speaker.Pending(now), 0);
     EXPECT_EQ(speaker.RoomAt(now), now);
   }
@@ -421,10 +422,10 @@ TEST_F(SoundHostTest, ADeviceThatFailsHandsTheBeepBackToTheBell) {
   ASSERT_TRUE(machine.speaker.audible);
 
   // The host finds out as the game queues its next tone.
-  const double giveUpAt = Hosts::SoundHost::ClockSeconds() + 2;
-  while (machine.speaker.audible && Hosts::SoundHost::ClockSeconds() < giveUpAt) {
+  const double giveUpAt = Pc::MonotonicSeconds() + 2;
+  while (machine.speaker.audible && Pc::MonotonicSeconds() < giveUpAt) {
     Zifferon::Tone(4000, 0.01);
-    SleepUntil(Hosts::SoundHost::ClockSeconds() + 0.01);
+    SleepUntil(Pc::MonotonicSeconds() + 0.01);
   }
   EXPECT_FALSE(machine.speaker.audible);
   Zifferon::Beep();

@@ -9,23 +9,8 @@ using Hosts::CellLook;
 using Hosts::ColorMode;
 using Hosts::FixedColor;
 using Hosts::NearestFixedColor;
-using Hosts::VgaColor;
-
-int NearestVga(Hosts::Rgb color) {
-  int best = 0;
-  int bestDistance = 1 << 30;
-  for (int pc = 0; pc < 16; ++pc) {
-    const Hosts::Rgb vga = VgaColor(pc);
-    const int distance = (color.red - vga.red) * (color.red - vga.red) +
-                         (color.green - vga.green) * (color.green - vga.green) +
-                         (color.blue - vga.blue) * (color.blue - vga.blue);
-    if (distance < bestDistance) {
-      best = pc;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
+using Pc::NearestVgaColor;
+using Pc::VgaColor;
 
 TEST(TerminalColorsTest, FixedColorsNearestTheVgaPalette) {
   struct Case {
@@ -47,7 +32,7 @@ TEST(TerminalColorsTest, FixedColorsNearestTheVgaPalette) {
   for (int pc = 0; pc < 16; ++pc) {
     const int index = NearestFixedColor(VgaColor(pc));
     EXPECT_GE(index, 16);
-    EXPECT_EQ(NearestVga(FixedColor(index)), pc) << "PC colour " << pc << " shows as another";
+    EXPECT_EQ(NearestVgaColor(FixedColor(index)), pc) << "PC colour " << pc << " shows as another";
   }
 }
 
