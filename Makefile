@@ -33,7 +33,9 @@ test: deps
 	cmake --build --preset ci-fuzz
 	ctest --preset ci-fuzz
 
-bench: build
+bench: deps
+	@cmake --preset release -DZIFFERON_BENCH=ON >/dev/null
+	@cmake --build --preset release -j $(JOBS)
 	@./build/release/bench/zifferon_bench
 	@echo
 	@./build/release/bench/zifferon_terminal_bench
