@@ -336,6 +336,28 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   }
 }
 
+TEST(ProgramSound, MutedTheSoundLibrariesAreNeverLoaded) {
+  // With a device that would play, were SDL asked.
+  const TestFolder folder;
+  PtySession::Options options = WithSound({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.PathFor("played.raw")});
+  options.arguments = {"--mute"};
+  PtySession session(ZIFFERON_BINARY, options);
+  // Past the cues of the mouse question and of keys in the menu.
+  ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "y"));
+  ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_DOWN, 12));
+  const std::string maps = session.ProgramMaps();
+  ASSERT_NE(maps.find("zifferon"), std::string::npos) << "not the program's map:\n" << maps;
+  for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11"}) {
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
+  }
+  ASSERT_NO_FATAL_FAILURE(PressInMenu(session, VTERM_KEY_DOWN, 16));
+  session.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+  ASSERT_NO_FATAL_FAILURE(Quit(session));
+  ExpectNothingFromTheSoundLibraries(session);
+  EXPECT_FALSE(std::filesystem::exists(folder.PathFor("played.raw")));
+}
+
 // The last attempt row of a turn's column, and whether its guess was the
 // hidden number shown below the frame.
 bool TurnSolved(const PtySession& session, int column) {

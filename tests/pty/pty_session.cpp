@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -444,6 +446,13 @@ std::optional<long> PtySession::ProgramBlockedIn() const {
   std::fclose(syscall);
   if (!blocked) return std::nullopt;
   return number;
+}
+
+std::string PtySession::ProgramMaps() const {
+  const pid_t job = tcgetpgrp(master);
+  if (job <= 0) return "";
+  std::ifstream maps("/proc/" + std::to_string(job) + "/maps");
+  return {std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
 }
 
 termios PtySession::LineModes() const {

@@ -105,6 +105,9 @@ class PtySession {
   // The system call (SYS_write, SYS_poll, ...) the program is blocked in,
   // from /proc; none while it runs, or when it is gone.
   std::optional<long> ProgramBlockedIn() const;
+  // The program's memory map, as /proc/<pid>/maps lists it; "" when it is
+  // gone.
+  std::string ProgramMaps() const;
   // The terminal's line discipline settings as the program left them.
   termios LineModes() const;
   const std::string& Output() const { return output; }

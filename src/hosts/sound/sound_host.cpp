@@ -1,6 +1,5 @@
 #include "hosts/sound/sound_host.h"
 
-#include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -16,8 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/sdl/sdl_library.h"
+#include "hosts/sound/alsa_messages.h"
 #include "hosts/sound/note_log.h"
-#include "hosts/sound/quiet_stderr.h"
 #include "hosts/sound/sample_clock.h"
 #include "hosts/sound/speaker_synth.h"
 #include "pc/clock.h"
@@ -70,7 +70,10 @@ struct SoundHost::Player {
 
   // On the host's thread.
   void Run();
-  // Brings SDL's audio up and opens the device. Returns why not, or "".
+  // Waits for the first tone, or for someone to ask about the device.
+  // Returns whether the host is to start at all.
+  bool WaitForFirstTone();
+  // Loads SDL, brings its audio up and opens the device. Returns why not, or "".
   std::string Start();
   // Opens the device, paused, and sets the audio thread's side up for it,
   // then lets it play. Returns why not, or "".
@@ -84,7 +87,8 @@ struct SoundHost::Player {
 
   // On the game's thread: the speaker's listener.
   void Heard(const Pc::Note& note);
-  void WaitForFirstAttempt() const;
+  // Has the first attempt made, if no tone has yet, and waits for it.
+  void WaitForFirstAttempt();
 
   // On the audio thread.
   static void FillBuffer(void* player, std::uint8_t* stream, int bytes);
@@ -98,6 +102,7 @@ struct SoundHost::Player {
   // Guarded by mutex.
   DeviceState state = DeviceState::Starting;
   bool stopping = false;
+  bool attemptWanted = false;
   bool firstAttemptOver = false;
   bool openedAtStart = false;
   std::string description;
@@ -111,6 +116,7 @@ struct SoundHost::Player {
   double quietFromSeconds = -std::numeric_limits<double>::infinity();
 
   // The host's thread's own.
+  const SdlLibrary* sdl = nullptr;
   SDL_LogOutputFunction previousLogOutput = nullptr;
   void* previousLogData = nullptr;
   bool logReplaced = false;
@@ -131,14 +137,27 @@ struct SoundHost::Player {
   std::thread thread;
 };
 
+bool SoundHost::Player::WaitForFirstTone() {
+  std::unique_lock lock(mutex);
+  changed.wait(lock, [this] { return stopping || attemptWanted || !inbox.empty(); });
+  if (!stopping) return true;
+  firstAttemptOver = true;
+  description = "no sound: no tone played";
+  state = DeviceState::Gone;
+  return false;
+}
+
 void SoundHost::Player::Run() {
+  // Until a tone is due the program has no use for SDL, and with it loaded
+  // every start would take twice as long.
+  if (!WaitForFirstTone()) return;
   const std::string whyNot = Start();
   {
     const std::lock_guard lock(mutex);
     firstAttemptOver = true;
     openedAtStart = whyNot.empty();
     if (openedAtStart) {
-      description = std::string("sound: ") + SDL_GetCurrentAudioDriver() + ", " +
+      description = std::string("sound: ") + sdl->GetCurrentAudioDriver() + ", " +
                     std::to_string(static_cast<int>(sampleRateHz)) + " Hz, " + std::to_string(bufferSamples) +
                     "-sample buffers";
       speaker.audible = true;
@@ -195,17 +214,20 @@ void SoundHost::Player::Run() {
 }
 
 std::string SoundHost::Player::Start() {
-  SDL_LogGetOutputFunction(&previousLogOutput, &previousLogData);
-  SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
+  sdl = LoadSdl();
+  if (!sdl) return SdlLoadFailure();
+  // What the libraries say goes to their own hooks, not to standard error,
+  // which is the game's screen too; pointing standard error away instead
+  // would lose whatever the rest of the program writes there meanwhile.
+  DropAlsaMessages();
+  sdl->LogGetOutputFunction(&previousLogOutput, &previousLogData);
+  sdl->LogSetOutputFunction(DiscardLogMessage, nullptr);
   logReplaced = true;
   // SDL would take SIGINT and SIGTERM for an event queue no one reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zifferon");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-  {
-    const QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-  }
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zifferon");
+  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return sdl->GetError();
   subsystemUp = true;
   return OpenDevice();
 }
@@ -219,13 +241,10 @@ std::string SoundHost::Player::OpenDevice() {
   wanted.callback = FillBuffer;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  {
-    const QuietStderr quiet;
-    // Rendering at the device's own rate spares a resampler between the
-    // callback and the device, which would bunch the callbacks up.
-    id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  }
-  if (id == 0) return SDL_GetError();
+  // Rendering at the device's own rate spares a resampler between the
+  // callback and the device, which would bunch the callbacks up.
+  id = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (id == 0) return sdl->GetError();
 
   // No audio thread calls back until the device is unpaused.
   renderRateHz = obtained.freq;
@@ -242,36 +261,35 @@ std::string SoundHost::Player::OpenDevice() {
     bufferSamples = obtained.samples;
     lagSeconds = renderLagSeconds;
   }
-  SDL_PauseAudioDevice(id, 0);
+  sdl->PauseAudioDevice(id, 0);
   return "";
 }
 
 void SoundHost::Player::CloseDevice() {
   if (id == 0) return;
   // Waits for the audio thread to end.
-  const QuietStderr quiet;
-  SDL_CloseAudioDevice(id);
+  sdl->CloseAudioDevice(id);
   id = 0;
 }
 
 void SoundHost::Player::ShutDown() {
+  if (!sdl) return;
   if (subsystemUp) {
-    const QuietStderr quiet;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     subsystemUp = false;
   }
   // SDL keeps its hints and the last error until it is quit as a whole,
   // also when its audio never came up: the leak checker would end the
   // program with a report.
-  SDL_Quit();
-  if (logReplaced) SDL_LogSetOutputFunction(previousLogOutput, previousLogData);
+  sdl->Quit();
+  if (logReplaced) sdl->LogSetOutputFunction(previousLogOutput, previousLogData);
   logReplaced = false;
 }
 
 bool SoundHost::Player::Working(double nowSeconds) const {
   // A device that disappears is stopped by SDL; one whose sound server hangs
   // just stops asking for samples.
-  return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING && nowSeconds - lastCallbackSeconds < StalledSeconds;
+  return sdl->GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING && nowSeconds - lastCallbackSeconds < StalledSeconds;
 }
 
 double SoundHost::Player::QuietCloseSeconds() const {
@@ -300,8 +318,12 @@ void SoundHost::Player::Heard(const Pc::Note& note) {
   changed.notify_all();
 }
 
-void SoundHost::Player::WaitForFirstAttempt() const {
+void SoundHost::Player::WaitForFirstAttempt() {
   std::unique_lock lock(mutex);
+  if (!firstAttemptOver && !attemptWanted) {
+    attemptWanted = true;
+    changed.notify_all();
+  }
   changed.wait(lock, [this] { return firstAttemptOver; });
 }
 

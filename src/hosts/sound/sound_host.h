@@ -8,8 +8,8 @@
 // either way, and the console's beep goes back to the terminal's bell.
 //
 // The host never keeps the game waiting for the sound library: a thread of
-// its own brings SDL's audio up (and down again at the end), and closes the
-// device while the speaker is quiet, for an open device's audio thread wakes
+// its own loads SDL once the first tone is queued, brings its audio up (and
+// down again at the end), and closes the device while the speaker is quiet, for an open device's audio thread wakes
 // every buffer even when it has nothing to play. The next tone opens it again
 // and plays whole, the few milliseconds the opening takes late.
 #pragma once
@@ -34,10 +34,11 @@ struct SoundSettings {
 
 class SoundHost {
  public:
-  // Returns at once; the host's thread opens the default audio device
-  // meanwhile and plays the speaker's tones on it until the host is
-  // destroyed. The speaker's audible turns true once the device plays, so
-  // that until then the beep is the terminal's bell. Nothing a sound
+  // Returns at once. The first tone queued has the host's thread load SDL
+  // and open the default audio device meanwhile; it plays the speaker's
+  // tones on it until the host is destroyed. Until then SDL is not loaded.
+  // The speaker's audible turns true once the device plays, so that until
+  // then the beep is the terminal's bell. Nothing a sound
   // library prints reaches the terminal. Without a device, a sound server or
   // a working driver the host plays nothing and says why in Description();
   // it never throws for that.
@@ -46,7 +47,8 @@ class SoundHost {
   SoundHost(const SoundHost&) = delete;
   SoundHost& operator=(const SoundHost&) = delete;
 
-  // These wait for the first attempt to open the device to end.
+  // These have the first attempt to open the device made, if no tone has
+  // had it made yet, and wait for it to end.
   //
   // Whether it opened one. Whether sound still plays is the speaker's
   // audible, which turns false when the device fails or disappears.

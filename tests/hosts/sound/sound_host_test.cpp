@@ -284,15 +284,17 @@ TEST_F(SoundHostTest, TheDeviceOpensInTheBackgroundWhileTheGameGoesOn) {
   Hosts::HeadlessHost headless(machine);
   const Pc::MachineScope scope(machine);
   {
-    std::promise<void> constructed;
-    std::thread rescue([&recorder, done = constructed.get_future()] {
+    std::promise<void> played;
+    std::thread rescue([&recorder, done = played.get_future()] {
       // A host that waited for the device would wait for ever.
       if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) recorder.Start();
     });
     const Hosts::SoundHost host(machine.speaker);
-    constructed.set_value();
+    // The first tone has the device opened: a pause, to be heard as nothing.
+    machine.speaker.Queue(Pc::Speaker::SilentFrequencyHz, 0.1, Pc::MonotonicSeconds());
+    played.set_value();
     rescue.join();
-    ASSERT_FALSE(recorder.Started()) << "the host waited for the device to open";
+    ASSERT_FALSE(recorder.Started()) << "the game waited for the device to open";
 
     // Meanwhile the beep is the terminal's bell.
     EXPECT_FALSE(machine.speaker.audible);
@@ -364,7 +366,7 @@ TEST_F(SoundHostTest, NothingTheSoundLibrariesSayReachesTheTerminal) {
   struct Case {
     const char* driver;  // nullptr: the machine's own
   };
-  for (const Case c : {Case{"disk"}, Case{nullptr}}) {
+  for (const Case c : {Case{"disk"}, Case{"dummy"}, Case{"alsa"}, Case{nullptr}}) {
     SCOPED_TRACE(c.driver ? c.driver : "the machine's own driver");
     const ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
     const ScopedEnvironment file("SDL_DISKAUDIOFILE", played.c_str());
@@ -372,10 +374,30 @@ TEST_F(SoundHostTest, NothingTheSoundLibrariesSayReachesTheTerminal) {
     {
       Pc::Speaker speaker;
       const Hosts::SoundHost host(speaker);
-      SleepUntil(Pc::MonotonicSeconds() + 0.02);
+      SleepUntil(Play(speaker, Click) + 0.02);
+      host.Opened();
     }
     EXPECT_EQ(captured.Restore(), "");
   }
+}
+
+TEST_F(SoundHostTest, WhatTheProgramWritesToStandardErrorWhileTheDeviceOpensIsKept) {
+  // A device that opens only once the recorder reads its pipe.
+  PipeRecorder recorder(PathFor("device.pipe"), PathFor("played.raw"));
+  const ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const ScopedEnvironment file("SDL_DISKAUDIOFILE", PathFor("device.pipe").c_str());
+  CapturedStderr captured(PathFor("stderr.txt"));
+  {
+    Pc::Speaker speaker;
+    const Hosts::SoundHost host(speaker);
+    speaker.Queue(Pc::Speaker::SilentFrequencyHz, 0.1, Pc::MonotonicSeconds());
+    SleepUntil(Pc::MonotonicSeconds() + 0.2);
+    std::fputs("zifferon: a message of the program's own\n", stderr);
+    recorder.Start();
+    EXPECT_TRUE(host.Opened()) << host.Description();
+  }
+  recorder.Stop();
+  EXPECT_EQ(captured.Restore(), "zifferon: a message of the program's own\n");
 }
 
 TEST_F(SoundHostTest, WithoutADeviceTheGameGoesOnSilentlyInRealTime) {
