@@ -31,7 +31,7 @@ void PickCandidate() {
     const int r = RandomInt(1, CandidateCount);
     Locate(AttemptRow, TurnColumn);
     SetColor(0, 7);
-    PrintUsing("###", {static_cast<double>(r)});
+    PrintUsing("###", {r});
     const std::string& entry = CandidateList[static_cast<std::size_t>(r)];
     if (entry != StrikeMark) {
       GuessText = entry;

@@ -35,8 +35,7 @@ void PlayComputerTurn() {
     ScoreGuess(GuessText);
     Locate(AttemptRow, TurnColumn + 4);
     SetColor(12);
-    PrintUsing("# #", {static_cast<double>(GuessScore.digitsPresent),
-                       static_cast<double>(GuessScore.inPosition)});
+    PrintUsing("# #", {GuessScore.digitsPresent, GuessScore.inPosition});
     if (GuessScore.inPosition < 3 && AttemptNumber < MaxAttempts) EliminateCandidates();
   } while (AttemptNumber < MaxAttempts && GuessScore.inPosition != 3);
   if (GuessScore.inPosition == 3) {

@@ -52,7 +52,7 @@ void PlayHumanTurn() {
   PrintText(PlayerNames[static_cast<std::size_t>(CurrentPlayer)]);
   Locate(25, 30);
   SetColor(5);
-  PrintUsing("Player # of #", {static_cast<double>(CurrentPlayer), static_cast<double>(NumPlayers)});
+  PrintUsing("Player # of #", {CurrentPlayer, NumPlayers});
   MakeHiddenNumber();
   do {
     NumLockOn();  // so that the keypad gives digits
@@ -70,8 +70,7 @@ void PlayHumanTurn() {
     ScoreGuess(GuessText);
     Locate(AttemptRow, TurnColumn + 4);
     SetColor(12);
-    PrintUsing("# #", {static_cast<double>(GuessScore.digitsPresent),
-                       static_cast<double>(GuessScore.inPosition)});
+    PrintUsing("# #", {GuessScore.digitsPresent, GuessScore.inPosition});
   } while (AttemptNumber < MaxAttempts && GuessScore.inPosition != 3);
   EndTurn();
   if (CurrentPlayer < NumPlayers || ComputerPlays) PauseForNextPlayer();

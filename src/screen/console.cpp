@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <type_traits>
 
 #include "pc/machine.h"
 
@@ -52,22 +55,48 @@ void PrintNumber(double value) { PrintText(FormatNumber(value)); }
 
 namespace {
 
-// One field of a format: a run of # with an optional decimal point inside.
-std::string FormatField(double value, int width, int decimals) {
+// A field's text right-aligned in its width, or marked with % when it does
+// not fit (never cut).
+std::string Fitted(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) > width) return "%" + text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+// One field of a format, a run of # with an optional decimal point inside,
+// for a whole number: its digits, and the decimals as zeros.
+std::string FieldText(long long value, int width, int decimals) {
+  char digits[24];
+  char* first = std::end(digits);
+  // Negated as unsigned, so that the smallest value has its digits too.
+  unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::string text = value < 0 ? "-" : "";
+  text.append(first, std::end(digits));
+  if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+  return Fitted(text, width);
+}
+
+std::string FieldText(double value, int width, int decimals) {
+  // Round half away from zero, as BASIC does, not to even.
+  if (decimals == 0) {
+    const double rounded = std::round(value);
+    // Whole numbers as integers: formatting a double costs many times more,
+    // and the computer's turn prints one for every index it draws.
+    if (std::fabs(rounded) < 0x1p62) return FieldText(static_cast<long long>(rounded), width, 0);
+  }
   char text[64];
   const double scale = std::pow(10.0, decimals);
-  // Round half away from zero, as BASIC does, not to even.
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0.00"
   std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
-  std::string formatted = text;
-  if (static_cast<int>(formatted.size()) > width) return "%" + formatted;  // does not fit
-  return std::string(static_cast<std::size_t>(width) - formatted.size(), ' ') + formatted;
+  return Fitted(text, width);
 }
 
-}  // namespace
-
-std::string FormatUsing(std::string_view format, std::initializer_list<double> values) {
+template <typename Value>
+std::string Formatted(std::string_view format, std::initializer_list<Value> values) {
   std::string out;
   auto value = values.begin();
   std::size_t i = 0;
@@ -94,12 +123,27 @@ std::string FormatUsing(std::string_view format, std::initializer_list<double> v
       ++i;
     }
     if (value == values.end()) break;  // no value left: output stops here
-    out += FormatField(*value++, width, decimals);
+    using Whole = std::conditional_t<std::is_integral_v<Value>, long long, double>;
+    out += FieldText(static_cast<Whole>(*value++), width, decimals);
   }
   return out;
 }
 
+}  // namespace
+
+std::string FormatUsing(std::string_view format, std::initializer_list<double> values) {
+  return Formatted(format, values);
+}
+
+std::string FormatUsing(std::string_view format, std::initializer_list<int> values) {
+  return Formatted(format, values);
+}
+
 void PrintUsing(std::string_view format, std::initializer_list<double> values) {
+  PrintText(FormatUsing(format, values));
+}
+
+void PrintUsing(std::string_view format, std::initializer_list<int> values) {
   PrintText(FormatUsing(format, values));
 }
 

@@ -22,11 +22,15 @@ void SetColor(int foreground, int background = KeepColor, int border = KeepColor
 void PrintText(std::string_view text);
 void PrintSpaces(int count);
 void PrintNumber(double value);
+// Whole numbers (the game's counts and indices) are printed without
+// floating point.
 void PrintUsing(std::string_view format, std::initializer_list<double> values);
+void PrintUsing(std::string_view format, std::initializer_list<int> values);
 
 // The texts PrintNumber and PrintUsing print.
 std::string FormatNumber(double value);
 std::string FormatUsing(std::string_view format, std::initializer_list<double> values);
+std::string FormatUsing(std::string_view format, std::initializer_list<int> values);
 
 // Keyboard. ReadKey gives "" (no key), one character, or for an extended key
 // the character 0 followed by the scan code.

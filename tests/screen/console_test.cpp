@@ -2,7 +2,9 @@
 // the speaker's queue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "screen/console.h"
 #include "support/game_test.h"
@@ -33,9 +35,28 @@ TEST(FormatTest, PrintUsingFields) {
       {"# #", {2, 1}, "2 1"},
       {"Player # of #", {3, 4}, "Player 3 of 4"},
       {"# #", {2}, "2 "},  // output stops at a field without a value
+      {"###", {-0.4}, "  0"},
+      {"###", {-2.5}, " -3"},
+      {"###", {-99}, "-99"},
+      {"###", {-100}, "%-100"},
+      {"##.#", {3}, " 3.0"},
+      {"###", {1e15}, "%1000000000000000"},
+      {"###", {1e19}, "%10000000000000000000"},
+      {"###########", {-2147483648.0}, "-2147483648"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatUsing(c.format, c.values), c.expected) << "format " << c.format;
+    // Whole numbers print the same when they come as integers.
+    std::vector<int> whole;
+    for (const double value : c.values) {
+      if (std::fabs(value) <= 2147483648.0 && value == std::trunc(value) && value != 2147483648.0) {
+        whole.push_back(static_cast<int>(value));
+      }
+    }
+    if (whole.size() != c.values.size()) continue;
+    const std::string asIntegers = whole.size() == 1 ? FormatUsing(c.format, {whole[0]})
+                                                     : FormatUsing(c.format, {whole[0], whole[1]});
+    EXPECT_EQ(asIntegers, c.expected) << "format " << c.format << " with integers";
   }
 }
 
