@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -31,6 +33,17 @@ class Autoplayer {
 
   int gamesFinished = 0;
   int answers = 0;
+  // What the scoreboards showed that cannot be: a game number not above the
+  // one before it in the run, fewer rounds than the game's turns showed.
+  int wrongGameNumbers = 0;
+  int wrongRoundCounts = 0;
+
+  // The program starts again: its games are counted from one.
+  void NewRun() {
+    lastGameNumber = 0;
+    highestRound = 0;
+    atScoreboard = false;
+  }
 
   bool Answer(HeadlessHost& host) {
     ++answers;
@@ -69,9 +82,13 @@ class Autoplayer {
   }
 
   void Respond(HeadlessHost& host) {
+    const bool wasAtScoreboard = atScoreboard;
+    atScoreboard = false;
     const Pc::CursorState& cursor = host.Cursor();
     if (cursor.visible) {  // a text field: a name or a guess
       const bool name = cursor.column >= 42 && cursor.column <= 49 && cursor.row >= 18 && cursor.row <= 21;
+      // Names are asked for at the start of each game.
+      highestRound = name ? 0 : std::max(highestRound, NumberAt(host, 25, 20));
       std::string text;
       for (int n = name ? Pick(1, 9) : 3; n > 0; --n)
         text += name ? static_cast<char>(Pick(32, 126)) : static_cast<char>('0' + Pick(0, 9));
@@ -79,7 +96,18 @@ class Autoplayer {
     } else if (Shows(host, 25, 61, "Another Round?")) {
       host.Key(YesOrNo(0.3));
     } else if (Shows(host, 7, 31, "S c o r e b o a r d")) {
-      ++gamesFinished;
+      // Noise may keep it up for another answer: one game all the same.
+      // Noise may also take a scoreboard away before the player sees it,
+      // so the numbers are checked against what was seen, not counted.
+      if (!wasAtScoreboard) {
+        ++gamesFinished;
+        const int game = NumberAt(host, 19, 25);
+        if (game <= lastGameNumber) ++wrongGameNumbers;
+        lastGameNumber = game;
+        if (NumberAt(host, 19, 75) < std::max(1, highestRound)) ++wrongRoundCounts;
+        highestRound = 0;
+      }
+      atScoreboard = true;
       if (Chance(0.5)) {
         host.Key(static_cast<char>(Pick(1, 255)));
       } else {
@@ -92,6 +120,7 @@ class Autoplayer {
     } else if (CanIPlayShown(host)) {
       host.Key(YesOrNo(0.5));
     } else if (Shows(host, 14, 34, "How many players?")) {
+      highestRound = 0;
       host.Key(static_cast<char>('0' + Pick(0, 5)));
     } else if (Shows(host, 25, 64, "Press any key...") || Shows(host, 25, 2, "Press any key")) {
       host.ExtendedKey(static_cast<std::uint8_t>(Pick(59, 68)));
@@ -108,6 +137,11 @@ class Autoplayer {
     }
   }
 
+  // The number printed from column on.
+  static int NumberAt(const HeadlessHost& host, int row, int column) {
+    return std::atoi(host.Text(row, column, 6).c_str());
+  }
+
   static bool CanIPlayShown(const HeadlessHost& host) {
     for (int row = 19; row <= 23; ++row)
       if (Shows(host, row, 44, "Can I play, too?")) return true;
@@ -115,6 +149,9 @@ class Autoplayer {
   }
 
   std::mt19937 random;
+  int lastGameNumber = 0;
+  int highestRound = 0;
+  bool atScoreboard = false;
 };
 
 class SoakTest : public Testing::GameTest {};
@@ -125,6 +162,7 @@ TEST_F(SoakTest, ThousandsOfGamesWithNoiseBetweenTheAnswers) {
   int runs = 0;
   while (player.gamesFinished < SoakGames) {
     Restart(runs % 3 == 0 ? MouseSetup::Mouse : MouseSetup::None);
+    player.NewRun();
     ++runs;
     Host().SetScriptRefill([&](HeadlessHost& to) {
       if (player.gamesFinished >= SoakGames) return false;
@@ -139,7 +177,8 @@ TEST_F(SoakTest, ThousandsOfGamesWithNoiseBetweenTheAnswers) {
     }
     ASSERT_LT(player.answers, 400 * (player.gamesFinished + 10)) << "the games make no progress";
   }
-  EXPECT_GE(Zifferon::GameNumber, 1);
+  EXPECT_EQ(player.wrongGameNumbers, 0);
+  EXPECT_EQ(player.wrongRoundCounts, 0);
   // Every game gives back its per-game arrays; the candidate list stays.
   const std::size_t heapAtEnd = mallinfo2().uordblks;
   if (heapAfterWarmUp != 0) {

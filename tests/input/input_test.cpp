@@ -54,6 +54,39 @@ TEST(MouseDriverTest, ShowAndHideAreCountedAndCappedAtZero) {
   EXPECT_EQ(noMouse.Reset(), 0);
 }
 
+TEST(MouseDriverTest, ReversedLimitsAreSwappedAndEachAxisClampsAlone) {
+  Pc::MouseDriver driver;
+  driver.Install(true);
+  driver.Reset();  // the pointer at 320, 100
+  driver.SetVerticalLimits(180, 150);
+  EXPECT_EQ(driver.MinY(), 150);
+  EXPECT_EQ(driver.MaxYLimit(), 180);
+  // The vertical window alone moves the pointer into it, and only up or down.
+  EXPECT_EQ(driver.Status().y, 150);
+  EXPECT_EQ(driver.Status().x, 320);
+  driver.SetHorizontalLimits(500, 400);
+  EXPECT_EQ(driver.MinX(), 400);
+  EXPECT_EQ(driver.MaxXLimit(), 500);
+  EXPECT_EQ(driver.Status().x, 400);
+  EXPECT_EQ(driver.Status().y, 150);
+  driver.SetPosition(639, 0);
+  EXPECT_EQ(driver.Status().x, 500);
+  EXPECT_EQ(driver.Status().y, 150);
+}
+
+TEST(KeyboardTest, FifteenKeysAreHeldTheSixteenthIsLostOldestComeFirst) {
+  Pc::Keyboard keyboard;
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(keyboard.Push({static_cast<std::uint8_t>('a' + i), 0})) << i;
+  EXPECT_FALSE(keyboard.Push({'z', 44}));
+  for (int i = 0; i < 15; ++i) {
+    const auto key = keyboard.Take();
+    ASSERT_TRUE(key.has_value()) << i;
+    EXPECT_EQ(key->character, 'a' + i);
+  }
+  EXPECT_FALSE(keyboard.Take().has_value());
+  EXPECT_FALSE(keyboard.KeyWaiting());
+}
+
 class MouseTest : public Testing::GameTest {
  protected:
   void SetUp() override {
@@ -141,6 +174,17 @@ TEST_F(MouseTest, AClickLeavesTheKeyAsItWasAndEndsAtTheRelease) {
   ASSERT_EQ(Host().Tones().size(), 1u);  // the tick after the release
   EXPECT_EQ(Host().Tones()[0].frequencyHz, 4000);
   EXPECT_EQ(Machine().mouse.VisibilityCount(), -1);  // one show, one hide
+}
+
+TEST_F(MouseTest, WaitKeyOrClickNeedsAFreshKeyAndAKeyIsNoClick) {
+  MouseClicked = true;
+  Machine().keyboard.Push({'q', 16});  // typed ahead: lost
+  Host().Key('k');
+  ASSERT_EQ(Run(WaitKeyOrClick), Ended::Returned);
+  EXPECT_FALSE(MouseClicked);
+  EXPECT_FALSE(Host().ScriptLeft());  // the wait took the k, not the q
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(Host().Tones().empty());
 }
 
 TEST_F(MouseTest, WithoutTheMouseAButtonIsIgnored) {

@@ -3,8 +3,9 @@
 // invalid UTF-8, long pastes, mouse reports off the screen and with absurd
 // coordinates, key and click storms. After each burst the program still
 // runs, its screen is whole and the same as a full repaint of it, and it
-// answers the next real key. Each test prints its seed; set
-// ZIFFERON_STRESS_SEED to replay one.
+// answers the next real key. Each test runs with a fixed list of seeds and
+// prints each; ZIFFERON_STRESS_SEED=random draws a new one, and a number
+// replays that one.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,10 +44,19 @@ double NowSeconds() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-std::uint64_t StressSeed() {
-  if (const char* given = std::getenv("ZIFFERON_STRESS_SEED")) return std::strtoull(given, nullptr, 10);
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) | device();
+// The seeds every run goes through: the first one chosen, and each seed
+// that ever found a fault. ZIFFERON_STRESS_SEED=random draws one instead,
+// and a number replays that seed alone.
+constexpr std::uint64_t FixedSeeds[] = {20261220};
+
+std::vector<std::uint64_t> StressSeeds() {
+  const char* given = std::getenv("ZIFFERON_STRESS_SEED");
+  if (given == nullptr || given[0] == '\0') return {std::begin(FixedSeeds), std::end(FixedSeeds)};
+  if (std::string_view(given) == "random") {
+    std::random_device device;
+    return {(static_cast<std::uint64_t>(device()) << 32) | device()};
+  }
+  return {std::strtoull(given, nullptr, 10)};
 }
 
 // What one screen must not be given: the answers that would leave it.
@@ -495,12 +505,15 @@ class StressedProgram {
   MouseEncoding mouseEncoding = MouseEncoding::Sgr;
 };
 
-// The seed of a test, printed so that a failure can be replayed.
-std::uint64_t AnnouncedSeed() {
-  const std::uint64_t seed = StressSeed();
-  std::cout << "stress seed " << seed << " (replay with ZIFFERON_STRESS_SEED=" << seed << ")" << std::endl;
-  ::testing::Test::RecordProperty("seed", std::to_string(seed));
-  return seed;
+// Runs a test once for each seed, each printed so that a failure can be
+// replayed.
+void ForEachSeed(const std::function<void(std::uint64_t)>& test) {
+  for (const std::uint64_t seed : StressSeeds()) {
+    std::cout << "stress seed " << seed << " (replay with ZIFFERON_STRESS_SEED=" << seed << ")" << std::endl;
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    test(seed);
+  }
 }
 
 // Rounds of noise at a screen, each followed by the checks that the
@@ -669,124 +682,124 @@ void EndTheGame(StressedProgram& program) {
 }
 
 TEST(StressTest, MouseQuestionTakesOnlyItsAnswers) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("xterm-256color", seed);
-  ASSERT_TRUE(program.WaitUntil([&] { return AtMouseQuestion(program); })) << program.Report();
-  // The mouse is in use while the question waits: clicks are no answer.
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, YesOrNo, [&] { return AtMouseQuestion(program); }, "the mouse question"));
-  program.Type("n");
-  ASSERT_TRUE(program.WaitUntil([&] { return AtTitlePrompt(program); })) << program.Report();
-  program.Type(" ");
-  ASSERT_TRUE(program.WaitUntil([&] { return AtMenu(program); })) << program.Report();
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    ASSERT_TRUE(program.WaitUntil([&] { return AtMouseQuestion(program); })) << program.Report();
+    // The mouse is in use while the question waits: clicks are no answer.
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, YesOrNo, [&] { return AtMouseQuestion(program); }, "the mouse question"));
+    program.Type("n");
+    ASSERT_TRUE(program.WaitUntil([&] { return AtTitlePrompt(program); })) << program.Report();
+    program.Type(" ");
+    ASSERT_TRUE(program.WaitUntil([&] { return AtMenu(program); })) << program.Report();
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, TitlePromptGoesOnToTheMenu) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("tmux-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(AnswerMouseQuestion(program, false));
-  // The first key ends the prompt; the rest lands in the menu.
-  const auto atPromptOrMenu = [&] { return AtTitlePrompt(program) || AtMenu(program); };
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atPromptOrMenu, "the title's prompt or the menu"));
-  ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtTitlePrompt(program); }));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("tmux-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(AnswerMouseQuestion(program, false));
+    // The first key ends the prompt; the rest lands in the menu.
+    const auto atPromptOrMenu = [&] { return AtTitlePrompt(program) || AtMenu(program); };
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atPromptOrMenu, "the title's prompt or the menu"));
+    ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtTitlePrompt(program); }));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, InstructionsGoOnToTheMenu) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("xterm-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
-  program.Press(VTERM_KEY_DOWN);
-  ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 1; }));
-  program.Press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(program.WaitUntil([&] { return AtInstructions(program); })) << program.Report();
-  const auto atInstructionsOrMenu = [&] { return AtInstructions(program) || AtMenu(program); };
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atInstructionsOrMenu, "the instructions or the menu"));
-  ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtInstructions(program); }));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
+    program.Press(VTERM_KEY_DOWN);
+    ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 1; }));
+    program.Press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(program.WaitUntil([&] { return AtInstructions(program); })) << program.Report();
+    const auto atInstructionsOrMenu = [&] { return AtInstructions(program) || AtMenu(program); };
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atInstructionsOrMenu, "the instructions or the menu"));
+    ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtInstructions(program); }));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, MainMenuMovesItsHighlightOnly) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("tmux-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtMenu(program); }, "the menu"));
-  ASSERT_NO_FATAL_FAILURE(ExpectMenuAnswersDown(program));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("tmux-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtMenu(program); }, "the menu"));
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuAnswersDown(program));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, QuitPromptWaitsForItsAnswer) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("xterm-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
-  program.Press(VTERM_KEY_UP);
-  ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 2; }));
-  program.Press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(program.WaitUntil([&] { return AtQuitPrompt(program); })) << program.Report();
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, YesOrNo, [&] { return AtQuitPrompt(program); }, "the quit prompt"));
-  // n takes the prompt away and puts the highlight back on the first item.
-  program.Type("n");
-  ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 0; })) << program.Report();
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToMenu(program, false));
+    program.Press(VTERM_KEY_UP);
+    ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 2; }));
+    program.Press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(program.WaitUntil([&] { return AtQuitPrompt(program); })) << program.Report();
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, YesOrNo, [&] { return AtQuitPrompt(program); }, "the quit prompt"));
+    // n takes the prompt away and puts the highlight back on the first item.
+    program.Type("n");
+    ASSERT_TRUE(program.WaitUntil([&] { return MenuHighlight(program) == 0; })) << program.Report();
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, NameFieldKeepsEditingUntilEnter) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("xterm-256color", seed);
-  // With the mouse in use: a click does nothing while a field waits.
-  ASSERT_NO_FATAL_FAILURE(GoToNameField(program, true));
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtNameField(program); }, "the name field"));
-  ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
-  ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
-  ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    // With the mouse in use: a click does nothing while a field waits.
+    ASSERT_NO_FATAL_FAILURE(GoToNameField(program, true));
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtNameField(program); }, "the name field"));
+    ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
+    ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
+    ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, GuessFieldKeepsEditingUntilEnter) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("tmux-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToNameField(program, true));
-  ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtFirstGuess(program); }, "the first guess"));
-  ASSERT_NO_FATAL_FAILURE(ClearField(program, 5, 7, 3));
-  ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
-  ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("tmux-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToNameField(program, true));
+    ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, [&] { return AtFirstGuess(program); }, "the first guess"));
+    ASSERT_NO_FATAL_FAILURE(ClearField(program, 5, 7, 3));
+    ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
+    ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, AnotherRoundWaitsForItsAnswer) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("xterm-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToNameField(program, false));
-  ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
-  ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
-  ASSERT_NO_FATAL_FAILURE(
-      StressScreen(program, YesOrNo, [&] { return AtAnotherRound(program); }, "the question for another round"));
-  ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToNameField(program, false));
+    ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
+    ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
+    ASSERT_NO_FATAL_FAILURE(
+        StressScreen(program, YesOrNo, [&] { return AtAnotherRound(program); }, "the question for another round"));
+    ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
+    QuitFromMenu(program);
+  });
 }
 
 TEST(StressTest, ScoreboardGoesOnToTheMenu) {
-  const std::uint64_t seed = AnnouncedSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  StressedProgram program("tmux-256color", seed);
-  ASSERT_NO_FATAL_FAILURE(GoToNameField(program, false));
-  ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
-  ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
-  program.Type("n");
-  ASSERT_TRUE(program.WaitUntil([&] { return AtScoreboard(program); })) << program.Report();
-  const auto atScoreboardOrMenu = [&] { return AtScoreboard(program) || AtMenu(program); };
-  ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atScoreboardOrMenu, "the scoreboard or the menu"));
-  ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtScoreboard(program); }));
-  QuitFromMenu(program);
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("tmux-256color", seed);
+    ASSERT_NO_FATAL_FAILURE(GoToNameField(program, false));
+    ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
+    ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
+    program.Type("n");
+    ASSERT_TRUE(program.WaitUntil([&] { return AtScoreboard(program); })) << program.Report();
+    const auto atScoreboardOrMenu = [&] { return AtScoreboard(program) || AtMenu(program); };
+    ASSERT_NO_FATAL_FAILURE(StressScreen(program, NoEnter, atScoreboardOrMenu, "the scoreboard or the menu"));
+    ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtScoreboard(program); }));
+    QuitFromMenu(program);
+  });
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(SpeakerTest, DurationsAreKeptToThirtySecondsOfATick) {
     double expected;
   };
   const Case cases[] = {
-      {0.2, 6.0 / 32}, {0.1, 3.0 / 32}, {0.01, 1.0 / 32}, {0, 1.0 / 32}, {1, 1}, {4, 4}, {2.0 / 64, 1.0 / 32},
+      {0.2, 6.0 / 32}, {0.1, 3.0 / 32}, {0.05, 2.0 / 32}, {0.3, 10.0 / 32}, {0.01, 1.0 / 32}, {0, 1.0 / 32}, {1, 1}, {4, 4}, {2.0 / 64, 1.0 / 32},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Pc::Speaker::RoundTicks(c.ticks), c.expected) << c.ticks;
 }
@@ -140,6 +140,31 @@ TEST(SpeakerTest, TonesPlayOneAfterAnotherAndTheQueueHoldsSixteen) {
   // The queue drains in real time.
   EXPECT_EQ(speaker.Pending(now + 2.5 * tick), 14);
   EXPECT_EQ(speaker.Pending(now + 16 * tick), 0);
+}
+
+TEST(SpeakerTest, AToneIsOverAtItsEndTime) {
+  Pc::Speaker speaker;
+  speaker.Queue(400, 1, 10);
+  const double end = speaker.Schedule(10)[0].EndSeconds();
+  EXPECT_EQ(speaker.Pending(end - 1e-9), 1);
+  EXPECT_EQ(speaker.Pending(end), 0);
+  EXPECT_FALSE(speaker.PlayingAt(end).has_value());
+  EXPECT_EQ(speaker.RoomAt(end), end);
+}
+
+TEST_F(ConsoleTest, BeepIsAQuarterSecondAt800HzOrTheBell) {
+  Machine().speaker.audible = true;
+  Zifferon::Beep();
+  ASSERT_EQ(Host().Tones().size(), 1u);
+  EXPECT_EQ(Host().Tones()[0].frequencyHz, 800);
+  // A quarter second, to the speaker's 1/32 tick.
+  EXPECT_NEAR(Host().Tones()[0].durationSeconds, 0.25, 1 / (64 * Pc::Speaker::TicksPerSecond));
+  EXPECT_EQ(Host().Bells(), 0);
+
+  Machine().speaker.audible = false;
+  Zifferon::Beep();
+  EXPECT_EQ(Host().Tones().size(), 1u);
+  EXPECT_EQ(Host().Bells(), 1);
 }
 
 TEST_F(ConsoleTest, ToneWaitsOnlyWhileTheQueueIsFull) {
