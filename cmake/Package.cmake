@@ -23,38 +23,50 @@ is loaded only when they are used.")
 # The libraries the program links are found from the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# SDL is loaded at run time, so the binary does not name it: the package
-# that holds its soname is recommended, with the version its shlibs file
-# asks for, as a dependency on it would be written.
-function(zifferon_recommend_sdl)
-  find_library(sdl_library NAMES SDL2 PATHS ${SDL2_LIBRARY_DIRS} NO_CACHE)
-  find_program(objdump_program objdump)
-  find_program(dpkg_query_program dpkg-query)
-  if(NOT sdl_library OR NOT objdump_program OR NOT dpkg_query_program)
-    message(WARNING "SDL's package is not found: the Debian package will not recommend it")
+# The Debian package that holds a file, or nothing.
+function(zifferon_package_holding out path)
+  set(${out} "" PARENT_SCOPE)
+  find_program(DPKG_QUERY_PROGRAM dpkg-query)
+  if(NOT DPKG_QUERY_PROGRAM)
     return()
   endif()
-  execute_process(COMMAND ${objdump_program} -p ${sdl_library} OUTPUT_VARIABLE dynamic)
-  string(REGEX MATCH "SONAME +([^\n]+)" _ "${dynamic}")
-  set(soname ${CMAKE_MATCH_1})
-  get_filename_component(folder ${sdl_library} DIRECTORY)
-  execute_process(COMMAND ${dpkg_query_program} -S ${folder}/${soname}
-                  OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-  string(REGEX MATCH "^[^:]+" package "${owner}")
-  if(NOT status EQUAL 0 OR NOT package)
-    message(WARNING "No package holds ${folder}/${soname}: the Debian package will not recommend SDL")
+  execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -S ${path}
+                  OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+  if(status EQUAL 0 AND owner MATCHES "^([^:,]+)")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A dependency on the package of a library loaded at run time, written as
+# dpkg-shlibdeps writes one for a linked library: with the version that the
+# package's shlibs file asks for.
+function(zifferon_soname_dependency out soname folder)
+  zifferon_package_holding(package ${folder}/${soname})
+  if(NOT package)
+    message(WARNING "No package holds ${folder}/${soname}: the Debian package does not name it")
+    set(${out} "" PARENT_SCOPE)
     return()
   endif()
   # libSDL2-2.0.so.0 is "libSDL2-2.0 0" in a shlibs file.
   string(REGEX REPLACE "\\.so\\.([0-9]+)$" " \\1" shlibs_key ${soname})
-  execute_process(COMMAND ${dpkg_query_program} --control-show ${package} shlibs
+  string(REPLACE "." "\\." shlibs_pattern "${shlibs_key}")
+  execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --control-show ${package} shlibs
                   OUTPUT_VARIABLE shlibs ERROR_QUIET)
-  set(recommends ${package})
-  if(shlibs MATCHES "(^|\n)${shlibs_key} ([^\n]+)")
-    set(recommends ${CMAKE_MATCH_2})
+  if(shlibs MATCHES "(^|\n)${shlibs_pattern} ([^\n]+)")
+    set(${out} ${CMAKE_MATCH_2} PARENT_SCOPE)
+  else()
+    set(${out} ${package} PARENT_SCOPE)
   endif()
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${recommends} PARENT_SCOPE)
 endfunction()
-zifferon_recommend_sdl()
+
+# SDL is loaded at run time, for sound (and the window), so the binary does
+# not name it: the game runs without it, and recommends it.
+set(recommends "")
+if(ZIFFERON_SDL_SONAME)
+  get_filename_component(sdl_folder ${ZIFFERON_SDL_SONAME_FILE} DIRECTORY)
+  zifferon_soname_dependency(sdl ${ZIFFERON_SDL_SONAME} ${sdl_folder})
+  list(APPEND recommends ${sdl})
+endif()
+list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 
 include(CPack)
