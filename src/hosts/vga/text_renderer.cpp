@@ -1,0 +1,135 @@
+#include "hosts/vga/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pc/vga_palette.h"
+
+namespace Hosts::Vga {
+
+namespace {
+
+constexpr int FramesPerBlink = 16;  // 8 on, 8 off
+
+// The line-drawing codes, whose ninth column continues their eighth so that
+// horizontal lines join from cell to cell.
+bool RepeatsEighthColumn(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
+Rect Union(Rect a, Rect b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return Rect{left, top, right - left, bottom - top};
+}
+
+Rect CellRect(int row, int column) {
+  return Rect{BorderWidth + (column - 1) * CellWidth, BorderHeight + (row - 1) * CellHeight, CellWidth,
+              CellHeight};
+}
+
+}  // namespace
+
+std::uint32_t PixelOf(int pcColor) {
+  const Pc::Rgb rgb = Pc::VgaColor(pcColor);
+  return 0xFF000000u | static_cast<std::uint32_t>(rgb.red) << 16 | static_cast<std::uint32_t>(rgb.green) << 8 |
+         static_cast<std::uint32_t>(rgb.blue);
+}
+
+CursorLines EmulatedCursorLines(int startLine, int stopLine) {
+  if (startLine > stopLine || startLine < 0) return CursorLines{};
+  if (stopLine >= 8) return CursorLines{startLine, std::min(stopLine, CellHeight - 1)};
+  if (stopLine == startLine + 1 && stopLine == 7) return CursorLines{CellHeight - 2, CellHeight - 1};
+  return CursorLines{2 * startLine, 2 * stopLine + 1};
+}
+
+bool CursorBlinkOn(double seconds) {
+  const double frame = std::floor(seconds * FramesPerSecond);
+  return std::fmod(frame, FramesPerBlink) < FramesPerBlink / 2;
+}
+
+double NextCursorBlinkChange(double seconds) {
+  const double halfBlinks = std::floor(seconds * FramesPerSecond / (FramesPerBlink / 2)) + 1;
+  return halfBlinks * (FramesPerBlink / 2) / FramesPerSecond;
+}
+
+VirtualPixel VirtualPixelAt(int pictureX, int pictureY) {
+  const int x = std::clamp(pictureX - BorderWidth, 0, ScreenWidth - 1);
+  const int y = std::clamp(pictureY - BorderHeight, 0, ScreenHeight - 1);
+  // A cell is 9x16 pixels here and 8x8 virtual pixels to the driver.
+  const int column = x / CellWidth;
+  const int row = y / CellHeight;
+  const int cellsPixel = Pc::MouseDriver::PixelsPerCell;
+  return VirtualPixel{column * cellsPixel + (x % CellWidth) * cellsPixel / CellWidth,
+                      row * cellsPixel + (y % CellHeight) * cellsPixel / CellHeight};
+}
+
+TextRenderer::TextRenderer(const Font& cellFont)
+    : font(cellFont), pixels(static_cast<std::size_t>(PictureWidth * PictureHeight), PixelOf(0)) {}
+
+Rect TextRenderer::Draw(const Pc::TextScreen& screen, const std::optional<Pc::TextPointer>& pointer,
+                        bool cursorOn) {
+  Rect changed;
+  const bool everything = !drawnEverything;
+  drawnEverything = true;
+  if (everything || screen.BorderColor() != bandColor) {
+    DrawBand(screen.BorderColor());
+    changed = Rect{0, 0, PictureWidth, PictureHeight};
+  }
+  const Pc::CursorState& cursor = screen.Cursor();
+  const CursorLines cursorLines = EmulatedCursorLines(cursor.startLine, cursor.stopLine);
+  for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
+    for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
+      DrawnCell look{screen.At(row, column), CursorLines{}};
+      if (pointer && pointer->row == row && pointer->column == column) look.cell = pointer->shown;
+      if (cursor.visible && cursorOn && cursor.row == row && cursor.column == column) look.cursor = cursorLines;
+      DrawnCell& before = drawn[static_cast<std::size_t>((row - 1) * Pc::TextScreen::Columns + column - 1)];
+      if (!everything && look == before) continue;
+      before = look;
+      DrawCell(row, column, look);
+      changed = Union(changed, CellRect(row, column));
+    }
+  }
+  return changed;
+}
+
+void TextRenderer::DrawCell(int row, int column, const DrawnCell& look) {
+  const Rect at = CellRect(row, column);
+  const std::uint32_t foreground = PixelOf(look.cell.Foreground());
+  const std::uint32_t background = PixelOf(look.cell.Background());
+  const std::uint8_t code = look.cell.character;
+  for (int line = 0; line < CellHeight; ++line) {
+    std::uint32_t* out = &pixels[static_cast<std::size_t>((at.y + line) * PictureWidth + at.x)];
+    if (line >= look.cursor.top && line <= look.cursor.bottom) {
+      std::fill(out, out + CellWidth, foreground);
+      continue;
+    }
+    for (int x = 0; x < Font::Width; ++x) out[x] = font.PixelSet(code, x, line) ? foreground : background;
+    out[Font::Width] = RepeatsEighthColumn(code) ? out[Font::Width - 1] : background;
+  }
+}
+
+void TextRenderer::DrawBand(int color) {
+  bandColor = color;
+  const std::uint32_t pixel = PixelOf(color);
+  for (int y = 0; y < PictureHeight; ++y) {
+    std::uint32_t* line = &pixels[static_cast<std::size_t>(y * PictureWidth)];
+    if (y < BorderHeight || y >= BorderHeight + ScreenHeight) {
+      std::fill(line, line + PictureWidth, pixel);
+    } else {
+      std::fill(line, line + BorderWidth, pixel);
+      std::fill(line + BorderWidth + ScreenWidth, line + PictureWidth, pixel);
+    }
+  }
+}
+
+std::vector<std::uint32_t> RenderScreen(const Font& font, const Pc::TextScreen& screen,
+                                        const std::optional<Pc::TextPointer>& pointer, bool cursorOn) {
+  TextRenderer renderer(font);
+  renderer.Draw(screen, pointer, cursorOn);
+  return {renderer.Pixels().begin(), renderer.Pixels().end()};
+}
+
+}  // namespace Hosts::Vga

@@ -1,0 +1,188 @@
+// Console fonts read from PSF files: the installed one, and small made-up
+// ones for the orders, tables and faults the reader must handle.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hosts/vga/font_file.h"
+#include "hosts/vga/psf_font.h"
+
+namespace {
+
+using Hosts::Vga::Font;
+using Hosts::Vga::ParsePsf;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A glyph whose 16 lines all hold the byte n, so that a test can tell which
+// glyph a code was given.
+void AppendGlyphs(Bytes& bytes, int count) {
+  for (int glyph = 0; glyph < count; ++glyph) bytes.insert(bytes.end(), 16, static_cast<std::uint8_t>(glyph));
+}
+
+void AppendLittle32(Bytes& bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes Psf1(std::uint8_t mode, int height = 16) {
+  Bytes bytes = {0x36, 0x04, mode, static_cast<std::uint8_t>(height)};
+  AppendGlyphs(bytes, (mode & 1) ? 512 : 256);
+  return bytes;
+}
+
+Bytes Psf2Header(std::uint32_t flags, std::uint32_t count, std::uint32_t height, std::uint32_t width) {
+  Bytes bytes = {0x72, 0xB5, 0x4A, 0x86};
+  AppendLittle32(bytes, 0);   // version
+  AppendLittle32(bytes, 32);  // header size
+  AppendLittle32(bytes, flags);
+  AppendLittle32(bytes, count);
+  AppendLittle32(bytes, height * ((width + 7) / 8));
+  AppendLittle32(bytes, height);
+  AppendLittle32(bytes, width);
+  return bytes;
+}
+
+int GlyphGiven(const Font& font, int code) { return font.glyphs[static_cast<std::size_t>(code)][0]; }
+
+TEST(PsfFontTest, TheConsoleFontIsInCodePage437Order) {
+  std::string error;
+  const std::optional<Font> font = Hosts::Vga::LoadFont(Hosts::Vga::ConsoleFontPath, error);
+  ASSERT_TRUE(font) << error;
+  const auto lines = [&](int code) { return font->glyphs[static_cast<std::size_t>(code)]; };
+  // The full block is set everywhere, the blank and code 0 nowhere.
+  for (const std::uint8_t line : lines(0xDB)) EXPECT_EQ(line, 0xFF);
+  for (const std::uint8_t line : lines(' ')) EXPECT_EQ(line, 0);
+  for (const std::uint8_t line : lines(0)) EXPECT_EQ(line, 0);
+  // The lower half block (DCh): empty at the top, full from the middle down.
+  for (int line = 0; line < 6; ++line) EXPECT_EQ(lines(0xDC)[line], 0) << "line " << line;
+  for (int line = 8; line < 16; ++line) EXPECT_EQ(lines(0xDC)[line], 0xFF) << "line " << line;
+  // The double horizontal line (CDh) has two full lines and nothing else.
+  int fullLines = 0;
+  for (const std::uint8_t line : lines(0xCD)) {
+    EXPECT_TRUE(line == 0 || line == 0xFF);
+    fullLines += line == 0xFF;
+  }
+  EXPECT_EQ(fullLines, 2);
+  // The double vertical line (BAh) has the same two columns on every line.
+  for (const std::uint8_t line : lines(0xBA)) EXPECT_EQ(line, lines(0xBA)[0]);
+  EXPECT_NE(lines('A'), lines('B'));
+}
+
+TEST(PsfFontTest, ReadsTheSameFontCompressedOrNot) {
+  std::string error;
+  const std::optional<Font> packed = Hosts::Vga::LoadFont(Hosts::Vga::ConsoleFontPath, error);
+  ASSERT_TRUE(packed) << error;
+  const std::filesystem::path plain = std::filesystem::temp_directory_path() / "zifferon_font_test.psf";
+  {
+    gzFile in = gzopen(Hosts::Vga::ConsoleFontPath, "rb");
+    ASSERT_NE(in, nullptr);
+    std::ofstream out(plain, std::ios::binary);
+    char buffer[4096];
+    int got = 0;
+    while ((got = gzread(in, buffer, sizeof buffer)) > 0) out.write(buffer, got);
+    gzclose(in);
+  }
+  const std::optional<Font> unpacked = Hosts::Vga::LoadFont(plain.string(), error);
+  std::filesystem::remove(plain);
+  ASSERT_TRUE(unpacked) << error;
+  EXPECT_EQ(unpacked->glyphs, packed->glyphs);
+
+  EXPECT_FALSE(Hosts::Vga::LoadFont("/nonexistent/font.psf.gz", error));
+  EXPECT_NE(error.find("/nonexistent/font.psf.gz"), std::string::npos) << error;
+}
+
+TEST(PsfFontTest, WithoutATableGlyphNIsCodeN) {
+  std::string error;
+  for (const int mode : {0x00, 0x01}) {
+    const std::optional<Font> font = ParsePsf(Psf1(static_cast<std::uint8_t>(mode)), error);
+    ASSERT_TRUE(font) << "mode " << mode << ": " << error;
+    for (int code = 0; code < 256; ++code) ASSERT_EQ(GlyphGiven(*font, code), code) << "mode " << mode;
+  }
+}
+
+TEST(PsfFontTest, ATableGivesEachCodeTheGlyphOfItsCharacter) {
+  // PSF1: glyph 5 shows the letter A and glyph 65 a smiley; glyph 201
+  // shows the double corner and also the letter B; the rest show nothing.
+  Bytes psf1 = Psf1(0x02);
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    const auto put = [&](std::uint16_t character) {
+      psf1.push_back(static_cast<std::uint8_t>(character));
+      psf1.push_back(static_cast<std::uint8_t>(character >> 8));
+    };
+    if (glyph == 5) put('A');
+    if (glyph == 65) put(0x263A);
+    if (glyph == 201) {
+      put(0x2554);
+      put('B');
+      put(0xFFFE);  // a sequence: the letter C with a combining mark is no code
+      put('C');
+      put(0x0301);
+    }
+    put(0xFFFF);
+  }
+  // PSF2: the same, in UTF-8, with 300 glyphs.
+  Bytes psf2 = Psf2Header(1, 300, 16, 8);
+  AppendGlyphs(psf2, 300);
+  for (int glyph = 0; glyph < 300; ++glyph) {
+    if (glyph == 5) psf2.push_back('A');
+    if (glyph == 65) psf2.insert(psf2.end(), {0xE2, 0x98, 0xBA});
+    if (glyph == 201) psf2.insert(psf2.end(), {0xE2, 0x95, 0x94, 'B', 0xFE, 'C', 0xCC, 0x81});
+    psf2.push_back(0xFF);
+  }
+  for (const Bytes* bytes : {&psf1, &psf2}) {
+    const char* name = bytes == &psf1 ? "PSF1" : "PSF2";
+    std::string error;
+    const std::optional<Font> font = ParsePsf(*bytes, error);
+    ASSERT_TRUE(font) << name << ": " << error;
+    EXPECT_EQ(GlyphGiven(*font, 'A'), 5) << name;
+    EXPECT_EQ(GlyphGiven(*font, 1), 65) << name;  // code 1 is the smiley
+    EXPECT_EQ(GlyphGiven(*font, 201), 201) << name;
+    EXPECT_EQ(GlyphGiven(*font, 'B'), 201) << name;
+    EXPECT_EQ(GlyphGiven(*font, 'C'), 'C') << name;  // only in a sequence: its own place
+    EXPECT_EQ(GlyphGiven(*font, 200), 200) << name;  // shown by no glyph: its own place
+  }
+}
+
+TEST(PsfFontTest, RefusesWhatIsNoUsableFont) {
+  Bytes cutPsf1 = Psf1(0x00);
+  cutPsf1.resize(cutPsf1.size() - 1);
+  Bytes narrow = Psf2Header(0, 256, 16, 9);
+  narrow.resize(narrow.size() + 256 * 32);
+  Bytes short8 = Psf2Header(0, 256, 8, 8);
+  AppendGlyphs(short8, 128);
+  Bytes few = Psf2Header(0, 128, 16, 8);
+  AppendGlyphs(few, 128);
+  Bytes huge = Psf2Header(0, 0xFFFFFFFF, 16, 8);  // a count whose size would overflow
+  AppendGlyphs(huge, 1);
+  Bytes badHeader = Psf2Header(0, 256, 16, 8);
+  badHeader[8] = 0xFF;  // a header larger than the file
+  AppendGlyphs(badHeader, 256);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not a font", Bytes(5000, 'x')},
+      {"PSF1 cut short", cutPsf1},
+      {"PSF1 8 lines high", Psf1(0x00, 8)},
+      {"PSF2 9 wide", narrow},
+      {"PSF2 8 lines high", short8},
+      {"PSF2 of 128 glyphs", few},
+      {"PSF2 of 4 billion glyphs", huge},
+      {"PSF2 header beyond the file", badHeader},
+      {"PSF2 header alone", Psf2Header(0, 256, 16, 8)},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParsePsf(c.bytes, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+}
+
+}  // namespace
