@@ -6,6 +6,7 @@
 #include "computer/computer.h"
 #include "game/game.h"
 #include "input/input.h"
+#include "pc/scan_codes.h"
 #include "screen/console.h"
 #include "screen/furniture.h"
 
@@ -27,8 +28,8 @@ constexpr std::array<MenuItem, 3> MainMenuItems{{
 
 constexpr int EnterCode = 13;
 constexpr int SpaceCode = 32;
-constexpr int UpScanCode = 72;
-constexpr int DownScanCode = 80;
+constexpr int UpScanCode = Pc::ScanCode::Up;
+constexpr int DownScanCode = Pc::ScanCode::Down;
 
 void DrawMenuBox() {
   DrawHeaderBar();

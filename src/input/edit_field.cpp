@@ -1,6 +1,7 @@
 #include <string>
 
 #include "input/input.h"
+#include "pc/scan_codes.h"
 #include "screen/console.h"
 #include "screen/furniture.h"
 
@@ -13,12 +14,12 @@ namespace {
 constexpr int BackspaceCode = 8;
 constexpr int EnterCode = 13;
 constexpr int EscapeCode = 27;
-constexpr int HomeScanCode = 71;
-constexpr int LeftScanCode = 75;
-constexpr int RightScanCode = 77;
-constexpr int EndScanCode = 79;
-constexpr int InsertScanCode = 82;
-constexpr int DeleteScanCode = 83;
+constexpr int HomeScanCode = Pc::ScanCode::Home;
+constexpr int LeftScanCode = Pc::ScanCode::Left;
+constexpr int RightScanCode = Pc::ScanCode::Right;
+constexpr int EndScanCode = Pc::ScanCode::End;
+constexpr int InsertScanCode = Pc::ScanCode::Insert;
+constexpr int DeleteScanCode = Pc::ScanCode::Delete;
 
 // The field being edited; lives for one call of EditField.
 struct Field {

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "input/input.h"
+#include "pc/scan_codes.h"
 #include "support/game_test.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 using Hosts::MouseSetup;
 using Testing::Ended;
 
-constexpr std::uint8_t Up = 72;
-constexpr std::uint8_t Down = 80;
+constexpr std::uint8_t Up = Pc::ScanCode::Up;
+constexpr std::uint8_t Down = Pc::ScanCode::Down;
 constexpr std::uint8_t F1 = 59;
 
 class ProgramFlowTest : public Testing::GameTest {

@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "computer/computer.h"
 #include "game/game.h"
+#include "pc/scan_codes.h"
 #include "support/game_test.h"
 
 namespace {
@@ -123,14 +124,14 @@ class Autoplayer {
       highestRound = 0;
       host.Key(static_cast<char>('0' + Pick(0, 5)));
     } else if (Shows(host, 25, 64, "Press any key...") || Shows(host, 25, 2, "Press any key")) {
-      host.ExtendedKey(static_cast<std::uint8_t>(Pick(59, 68)));
+      host.ExtendedKey(static_cast<std::uint8_t>(Pick(Pc::ScanCode::F1, Pc::ScanCode::F10)));
     } else if (Shows(host, 4, 4, " Mouse support is active!")) {
       host.Key(YesOrNo(0.5));
     } else if (Shows(host, 10, 32, "Play the Game")) {
       if (host.At(10, 32).Background() == 7) {
         host.Key('\r');
       } else {
-        host.ExtendedKey(80);
+        host.ExtendedKey(Pc::ScanCode::Down);
       }
     } else {
       host.Key(static_cast<char>(Pick(0, 255)));

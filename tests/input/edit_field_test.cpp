@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/input.h"
+#include "pc/scan_codes.h"
 #include "support/game_test.h"
 
 namespace {
@@ -21,14 +22,16 @@ constexpr int FieldColumn = 20;
 // brackets: <Home> <Left> <Right> <End> <Ins> <Del> <Up> <PgDn> <F1> (extended
 // keys) and <BS> <Esc> <Tab> (control characters).
 std::vector<Pc::BiosKey> ParseKeys(const std::string& keys) {
+  namespace Scan = Pc::ScanCode;
   struct Named {
     const char* name;
     Pc::BiosKey key;
   };
   const Named named[] = {
-      {"Home", {0, 71}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"End", {0, 79}}, {"Ins", {0, 82}},
-      {"Del", {0, 83}},  {"Up", {0, 72}},   {"PgDn", {0, 81}},  {"F1", {0, 59}},  {"BS", {8, 14}},
-      {"Esc", {27, 1}},  {"Tab", {9, 15}},
+      {"Home", {0, Scan::Home}}, {"Left", {0, Scan::Left}}, {"Right", {0, Scan::Right}},
+      {"End", {0, Scan::End}},   {"Ins", {0, Scan::Insert}}, {"Del", {0, Scan::Delete}},
+      {"Up", {0, Scan::Up}},     {"PgDn", {0, Scan::PageDown}}, {"F1", {0, Scan::F1}},
+      {"BS", {8, Scan::Backspace}}, {"Esc", {27, Scan::Esc}}, {"Tab", {9, Scan::Tab}},
   };
   std::vector<Pc::BiosKey> parsed;
   for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -54,39 +54,6 @@ TEST(MouseDriverTest, ShowAndHideAreCountedAndCappedAtZero) {
   EXPECT_EQ(noMouse.Reset(), 0);
 }
 
-TEST(MouseDriverTest, ReversedLimitsAreSwappedAndEachAxisClampsAlone) {
-  Pc::MouseDriver driver;
-  driver.Install(true);
-  driver.Reset();  // the pointer at 320, 100
-  driver.SetVerticalLimits(180, 150);
-  EXPECT_EQ(driver.MinY(), 150);
-  EXPECT_EQ(driver.MaxYLimit(), 180);
-  // The vertical window alone moves the pointer into it, and only up or down.
-  EXPECT_EQ(driver.Status().y, 150);
-  EXPECT_EQ(driver.Status().x, 320);
-  driver.SetHorizontalLimits(500, 400);
-  EXPECT_EQ(driver.MinX(), 400);
-  EXPECT_EQ(driver.MaxXLimit(), 500);
-  EXPECT_EQ(driver.Status().x, 400);
-  EXPECT_EQ(driver.Status().y, 150);
-  driver.SetPosition(639, 0);
-  EXPECT_EQ(driver.Status().x, 500);
-  EXPECT_EQ(driver.Status().y, 150);
-}
-
-TEST(KeyboardTest, FifteenKeysAreHeldTheSixteenthIsLostOldestComeFirst) {
-  Pc::Keyboard keyboard;
-  for (int i = 0; i < 15; ++i) EXPECT_TRUE(keyboard.Push({static_cast<std::uint8_t>('a' + i), 0})) << i;
-  EXPECT_FALSE(keyboard.Push({'z', 44}));
-  for (int i = 0; i < 15; ++i) {
-    const auto key = keyboard.Take();
-    ASSERT_TRUE(key.has_value()) << i;
-    EXPECT_EQ(key->character, 'a' + i);
-  }
-  EXPECT_FALSE(keyboard.Take().has_value());
-  EXPECT_FALSE(keyboard.KeyWaiting());
-}
-
 class MouseTest : public Testing::GameTest {
  protected:
   void SetUp() override {

@@ -67,4 +67,24 @@ TEST(TextPointerTest, EveryCellsMiddlePixelIsInThatCell) {
   }
 }
 
+TEST(MouseDriverTest, ReversedLimitsAreSwappedAndEachAxisClampsAlone) {
+  Pc::MouseDriver driver;
+  driver.Install(true);
+  driver.Reset();  // the pointer at 320, 100
+  driver.SetVerticalLimits(180, 150);
+  EXPECT_EQ(driver.MinY(), 150);
+  EXPECT_EQ(driver.MaxYLimit(), 180);
+  // The vertical window alone moves the pointer into it, and only up or down.
+  EXPECT_EQ(driver.Status().y, 150);
+  EXPECT_EQ(driver.Status().x, 320);
+  driver.SetHorizontalLimits(500, 400);
+  EXPECT_EQ(driver.MinX(), 400);
+  EXPECT_EQ(driver.MaxXLimit(), 500);
+  EXPECT_EQ(driver.Status().x, 400);
+  EXPECT_EQ(driver.Status().y, 150);
+  driver.SetPosition(639, 0);
+  EXPECT_EQ(driver.Status().x, 500);
+  EXPECT_EQ(driver.Status().y, 150);
+}
+
 }  // namespace
