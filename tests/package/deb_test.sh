@@ -54,6 +54,9 @@ desktop=$(echo "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$desktop" || fail "desktop-file-validate $(basename "$desktop")"
 grep -qx 'Exec=zifferon --window' "$desktop" || fail "the desktop entry does not start the window"
 grep -qx 'Terminal=false' "$desktop" || fail "the desktop entry asks for a terminal"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
+  fail "no icon $icon.png in usr/share/icons/hicolor"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 

@@ -19,6 +19,8 @@ expected=(
   share/applications/org.zifferon.Zifferon.desktop
   share/doc/zifferon/changelog.gz
   share/doc/zifferon/copyright
+  share/icons/hicolor/96x96/apps/zifferon.png
+  share/icons/hicolor/192x192/apps/zifferon.png
   share/man/man6/zifferon.6.gz
   share/metainfo/org.zifferon.Zifferon.metainfo.xml
 )
