@@ -1,6 +1,8 @@
-#include <charconv>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,16 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The C library's conversion in the C locale, whatever locale the program
+// runs in: a point is the decimal point.
+double ConvertDecimal(const std::string& number, bool& outOfRange) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  errno = 0;
+  const double value = strtod_l(number.c_str(), nullptr, cLocale);
+  outOfRange = errno == ERANGE;
+  return value;
+}
+
 }  // namespace
 
 double NumericValue(std::string_view text) {
@@ -19,8 +31,7 @@ double NumericValue(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
 
   // The longest leading part that forms a number, rewritten without its sign
-  // and with the exponent letter as e. from_chars reads it the same in every
-  // locale.
+  // and with the exponent letter as e.
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::string number;
@@ -50,11 +61,11 @@ double NumericValue(std::string_view text) {
     // A letter without digits behind it is not part of the number.
     if (exponentDigit) number += exponent;
   }
-  double value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  // Out of range: from_chars leaves value alone; the number is too large or
-  // too small to matter, so take its sign with the largest or no magnitude.
-  if (result.ec == std::errc::result_out_of_range) {
+  bool outOfRange = false;
+  double value = ConvertDecimal(number, outOfRange);
+  // Out of range: the number is too large or too small to matter, so take
+  // its sign with the largest or no magnitude.
+  if (outOfRange) {
     const bool tiny = number.find("e-") != std::string::npos;
     value = tiny ? 0 : std::numeric_limits<double>::infinity();
   }
