@@ -5,6 +5,11 @@
 
 namespace Pc {
 
+double SpeakerPitchHz(double frequencyHz) {
+  const double divisor = std::clamp(std::round(TimerClockHz / frequencyHz), 1.0, 65535.0);
+  return TimerClockHz / divisor;
+}
+
 bool Note::Silent() const { return frequencyHz >= Speaker::SilentFrequencyHz; }
 
 double Speaker::RoundTicks(double ticks) {

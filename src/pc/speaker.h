@@ -12,6 +12,14 @@
 
 namespace Pc {
 
+// The PC timer's input clock. The speaker sounds this divided by a whole
+// number, the divisor the BIOS programs into timer channel 2.
+inline constexpr double TimerClockHz = 1193182;
+
+// The pitch the timer makes for a wanted frequency: its clock divided by the
+// nearest whole divisor (1 to 65535).
+double SpeakerPitchHz(double frequencyHz);
+
 struct Note {
   double frequencyHz = 0;
   double startSeconds = 0;

@@ -46,11 +46,6 @@ void RenderTone(const Pc::Note& note, double startSeconds, double sampleRateHz, 
 
 }  // namespace
 
-double SpeakerPitchHz(double frequencyHz) {
-  const double divisor = std::clamp(std::round(TimerClockHz / frequencyHz), 1.0, 65535.0);
-  return TimerClockHz / divisor;
-}
-
 void RenderNotes(std::span<const Pc::Note> notes, double startSeconds, double sampleRateHz,
                  std::span<float> samples) {
   std::fill(samples.begin(), samples.end(), 0.0f);

@@ -10,19 +10,16 @@
 
 namespace Hosts {
 
-// The PC timer's input clock. The speaker sounds this divided by a whole
-// number, the divisor the BIOS programs into timer channel 2.
-inline constexpr double TimerClockHz = 1193182;
+// The timer's pitches are the stand-in PC's.
+using Pc::SpeakerPitchHz;
+using Pc::TimerClockHz;
+
 // A tone's level as a fraction of full scale: a square wave is loud.
 inline constexpr float SpeakerLevel = 0.25f;
 // Each tone fades in and out over this long so that it starts and stops
 // without a click. It must stay well below the shortest tone, 1/32 tick
 // (about 1.7 ms), which still has to reach its full level.
 inline constexpr double EdgeRampSeconds = 0.00025;
-
-// The pitch the timer makes for a wanted frequency: its clock divided by the
-// nearest whole divisor (1 to 65535).
-double SpeakerPitchHz(double frequencyHz);
 
 // Renders the notes into samples. Sample n lies at
 // startSeconds + n / sampleRateHz on the notes' clock and belongs to the note

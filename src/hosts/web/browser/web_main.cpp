@@ -1,0 +1,67 @@
+// The web build's program: the game on the page, again and again, and the
+// entry points of the page's events.
+#include <emscripten.h>
+
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+#include "app/app.h"
+#include "hosts/web/browser/browser_page.h"
+#include "hosts/web/web_host.h"
+#include "pc/machine.h"
+
+namespace {
+
+// Where the page writes a key's KeyboardEvent.code and .key, each ended
+// by a 0.
+char keyText[2][32];
+
+Hosts::PictureGeometry pictureGeometry;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* ZifferonKeyText(int which) { return keyText[which == 0 ? 0 : 1]; }
+
+// Returns 1 when the key is the game's, so that the page keeps it from the
+// browser.
+EMSCRIPTEN_KEEPALIVE int ZifferonKeyDown(int modifiers) {
+  Hosts::WebHost* host = Hosts::WebHost::Current();
+  if (host == nullptr) return 0;
+  const std::string_view code(keyText[0], strnlen(keyText[0], sizeof keyText[0]));
+  const std::string_view key(keyText[1], strnlen(keyText[1], sizeof keyText[1]));
+  return host->KeyDown(Hosts::PageKey{code, key, modifiers}) ? 1 : 0;
+}
+
+// The pointer over the picture, shown shownWidth by shownHeight large.
+EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double shownWidth,
+                                          double shownHeight, int buttons) {
+  Hosts::WebHost* host = Hosts::WebHost::Current();
+  if (host == nullptr) return;
+  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight, pictureGeometry),
+                  buttons & 7);
+}
+
+EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
+  if (Hosts::WebHost* host = Hosts::WebHost::Current()) host->SoundSwitched();
+}
+
+}  // extern "C"
+
+int main() {
+  Hosts::BrowserPage page;
+  for (;;) {
+    Pc::Machine machine;
+    Hosts::WebHost host(machine, page);
+    Pc::MachineScope scope(machine);
+    Zifferon::ResetProgramState();
+    try {
+      Zifferon::RunProgram();
+    } catch (const Pc::ProgramExit&) {
+      // "Quit the Program": the screen stays as the program left it.
+    }
+    host.AwaitRestart();
+  }
+}

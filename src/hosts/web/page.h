@@ -1,0 +1,44 @@
+// What the web host asks of the page it runs in: a clock, a way to let the
+// browser run until input comes, the picture, the speaker's tones and the
+// system pointer. The browser's page implements it in JavaScript; tests
+// implement it with a script.
+#pragma once
+
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace Hosts {
+
+// A tone as the page's audio plays it: the speaker's pitch, from a moment
+// counted from now, for the tone's length.
+struct PageTone {
+  double pitchHz = 0;
+  double delaySeconds = 0;
+  double durationSeconds = 0;
+  bool operator==(const PageTone&) const = default;
+};
+
+class Page {
+ public:
+  virtual ~Page() = default;
+
+  // The page's monotonic clock, in seconds.
+  virtual double NowSeconds() = 0;
+  virtual Pc::WallClockTime LocalTime() = 0;
+  // Lets the browser run until the page has passed input on, or until the
+  // time has passed (a negative time: no limit). Returns at once when input
+  // is already waiting.
+  virtual void AwaitInput(double timeoutSeconds) = 0;
+  // Draws the machine's screen; the cursor shows only while cursorLit.
+  virtual void Paint(const Pc::Machine& machine, bool cursorLit) = 0;
+  // Whether the player has the sound on.
+  virtual bool SoundOn() = 0;
+  virtual void PlayTone(const PageTone& tone) = 0;
+  // The browser's own pointer over the picture, hidden while the game's
+  // pointer shows.
+  virtual void ShowSystemPointer(bool shown) = 0;
+  // The program has ended: the page offers to start it again.
+  virtual void OfferRestart(bool offered) = 0;
+};
+
+}  // namespace Hosts

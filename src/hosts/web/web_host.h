@@ -1,0 +1,90 @@
+// The host that presents the stand-in PC on a web page: the screen painted
+// by the page, the browser's keys and pointer turned into BIOS keys and
+// mouse driver state, the speaker's tones played by the page's audio.
+//
+// The game's waits block as everywhere else: the page lets the browser run
+// meanwhile (the build suspends the program there), so that a waiting game
+// costs nothing but the cursor's blink.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "hosts/web/page.h"
+#include "hosts/web/page_keys.h"
+#include "hosts/web/page_pointer.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace Hosts {
+
+// The text cursor is lit and dark by turns, as a VGA card blinks it: 8 of
+// its 70 frames a second each.
+inline constexpr double CursorBlinkSeconds = 8.0 / 70;
+bool CursorLitAt(double nowSeconds);
+// The next moment the cursor turns lit or dark.
+double NextBlinkAfter(double nowSeconds);
+
+// The tone the page plays for a note queued at nowSeconds: the timer's
+// pitch, what is left of the note's time; nothing for the pause and for a
+// note already over.
+std::optional<PageTone> PageToneOf(const Pc::Note& note, double nowSeconds);
+
+class WebHost final : public Pc::Host {
+ public:
+  // Becomes the machine's host and the page's current host.
+  WebHost(Pc::Machine& machine, Page& page);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The host the page's events go to, if any.
+  static WebHost* Current();
+
+  // The page's events, which come while the game waits. KeyDown returns
+  // whether the key is the game's; the browser keeps the others.
+  bool KeyDown(const PageKey& key);
+  void PointerAt(DriverPoint point, int buttons);
+  // The player switched the sound, or the page's audio started.
+  void SoundSwitched();
+
+  // After the program's end: the screen stays as the program left it, the
+  // page offers a new start, and this returns with the next key or click.
+  void AwaitRestart();
+
+  // Pc::Host
+  void WaitForInput() override;
+  void ShowScreen() override { Present(); }
+  void WaitUntil(double monotonicSeconds) override;
+  double MonotonicSeconds() override { return page.NowSeconds(); }
+  Pc::WallClockTime LocalTime() override { return page.LocalTime(); }
+  void Bell() override {}  // a page has no bell of its own
+  void ShiftFlagsWritten(std::uint8_t) override {}  // nor lock lights to set
+
+ private:
+  struct Event {
+    std::optional<Pc::BiosKey> key;  // else a pointer event
+    DriverPoint point;
+    int buttons = 0;
+  };
+
+  void Present();
+  // Gives queued events to the machine, up to the first that changes the
+  // buttons: the game polls them, and a press and its release given at once
+  // would never be seen. True when something reached the machine.
+  bool TakeInput();
+  // How long the page may wait before the picture must change: until the
+  // deadline (negative: none) or the cursor's next blink.
+  double AwaitLimit(double deadlineSeconds);
+
+  Pc::Machine& machine;
+  Page& page;
+  std::deque<Event> events;
+  int buttons = 0;
+  bool painted = false;
+  bool cursorLit = false;
+  bool systemPointerShown = true;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,214 @@
+// The page around the game: the canvas, the browser's keys and pointer, the
+// speaker's tones through Web Audio, the two buttons, and the suspended
+// program's wake-up. The program calls in through ZifferonPage; the page
+// calls the program's exports only while it waits, and none of them waits.
+var ZifferonPage = (() => {
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const soundButton = document.getElementById('sound');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const againNotice = document.getElementById('again');
+
+  // The speaker at the sound host's level, each tone fading in and out over
+  // a quarter of a millisecond so that it starts and stops without a click.
+  const SpeakerLevel = 0.25;
+  const EdgeRampSeconds = 0.00025;
+
+  const page = {
+    log: null,  // the test build's recorder
+  };
+
+  // --- the program's wait ---------------------------------------------------
+  let inputPassed = false;
+  let wake = null;
+
+  function inputArrived() {
+    inputPassed = true;
+    if (wake) wake();
+  }
+
+  page.awaitInput = (timeoutMs) => {
+    if (page.log) page.log('wait', timeoutMs);
+    if (inputPassed) {
+      inputPassed = false;
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      let timer = 0;
+      wake = () => {
+        wake = null;
+        inputPassed = false;
+        clearTimeout(timer);
+        resolve();
+      };
+      if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+    });
+  };
+
+  // --- the picture ----------------------------------------------------------
+  page.paint = (cursorLit) => {
+    if (page.log) page.log('paint', cursorLit);
+  };
+
+  function fitPicture() {
+    const ratio = window.devicePixelRatio || 1;
+    let width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    width = Math.floor(width * ratio) / ratio;
+    const height = Math.floor(width * 3 / 4 * ratio) / ratio;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
+  window.addEventListener('resize', fitPicture);
+  fitPicture();
+
+  fullscreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen();
+    }
+    canvas.focus();
+  });
+
+  // --- sound ----------------------------------------------------------------
+  let soundWanted = true;
+  let audio = null;
+  const playing = new Set();
+
+  function soundSwitched() {
+    soundButton.textContent = soundWanted ? 'Sound on' : 'Sound off';
+    soundButton.setAttribute('aria-pressed', soundWanted ? 'true' : 'false');
+    if (Module.calledRun) Module._ZifferonSoundSwitched();
+  }
+
+  // Browsers let a page sound only after a key or a click.
+  function startSound() {
+    if (!soundWanted) return;
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      audio.addEventListener('statechange', soundSwitched);
+    }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  page.soundOn = () => soundWanted && audio !== null && audio.state === 'running';
+
+  page.playTone = (pitchHz, delaySeconds, durationSeconds) => {
+    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds });
+    if (!page.soundOn()) return;
+    const start = audio.currentTime + delaySeconds;
+    const end = start + durationSeconds;
+    const ramp = Math.min(EdgeRampSeconds, durationSeconds / 2);
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = pitchHz;
+    const gain = audio.createGain();
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(SpeakerLevel, start + ramp);
+    gain.gain.setValueAtTime(SpeakerLevel, end - ramp);
+    gain.gain.linearRampToValueAtTime(0, end);
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.addEventListener('ended', () => {
+      playing.delete(oscillator);
+      gain.disconnect();
+    });
+    playing.add(oscillator);
+    oscillator.start(start);
+    oscillator.stop(end);
+  };
+
+  soundButton.addEventListener('click', () => {
+    soundWanted = !soundWanted;
+    if (soundWanted) {
+      startSound();
+    } else {
+      for (const oscillator of playing) oscillator.stop();
+      playing.clear();
+    }
+    soundSwitched();
+    canvas.focus();
+  });
+
+  // --- keys -----------------------------------------------------------------
+  const encoder = new TextEncoder();
+
+  function writeKeyText(which, text) {
+    const at = Module._ZifferonKeyText(which);
+    const room = HEAPU8.subarray(at, at + 31);
+    const { written } = encoder.encodeInto(text, room);
+    HEAPU8[at + written] = 0;
+  }
+
+  function modifiersOf(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+        (event.metaKey ? 8 : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    // A focused button keeps Space and Enter.
+    if (event.target instanceof HTMLButtonElement) return;
+    startSound();
+    if (!Module.calledRun) return;
+    writeKeyText(0, event.code);
+    writeKeyText(1, event.key);
+    if (Module._ZifferonKeyDown(modifiersOf(event))) {
+      event.preventDefault();
+      inputArrived();
+    }
+  });
+
+  // --- the pointer ----------------------------------------------------------
+  // Moves are passed on while the game's pointer shows or a button is held;
+  // presses and releases always.
+  let gamePointerShows = false;
+  let last = null;
+
+  function passPointer(event) {
+    const box = canvas.getBoundingClientRect();
+    last = { x: event.clientX - box.left, y: event.clientY - box.top, buttons: event.buttons };
+    if (!Module.calledRun) return;
+    Module._ZifferonPointer(last.x, last.y, box.width, box.height, last.buttons);
+    inputArrived();
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    startSound();
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);
+    passPointer(event);
+    event.preventDefault();
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (gamePointerShows || event.buttons !== 0) {
+      passPointer(event);
+    } else {
+      const box = canvas.getBoundingClientRect();
+      last = { x: event.clientX - box.left, y: event.clientY - box.top, buttons: 0 };
+    }
+  });
+  canvas.addEventListener('pointerup', passPointer);
+  canvas.addEventListener('pointercancel', passPointer);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  page.showSystemPointer = (shown) => {
+    gamePointerShows = !shown;
+    canvas.classList.toggle('game-pointer', gamePointerShows);
+    // The game's pointer starts where the player's is.
+    if (gamePointerShows && last) {
+      const box = canvas.getBoundingClientRect();
+      Module._ZifferonPointer(last.x, last.y, box.width, box.height, last.buttons);
+      inputArrived();
+    }
+  };
+
+  // --- the end --------------------------------------------------------------
+  page.offerRestart = (offered) => {
+    againNotice.hidden = !offered;
+    if (page.log) page.log('restart', offered);
+  };
+
+  canvas.focus();
+  return page;
+})();

@@ -1,0 +1,52 @@
+// The test build's window into the page: what the screen holds, what the
+// page was asked to sound, when the program waited. Not in the page that
+// players get.
+window.zifferonTest = (() => {
+  const Rows = 25;
+  const Columns = 80;
+  const hook = {
+    tones: [],
+    waits: 0,        // waits for input without a time limit
+    paints: 0,
+    restartOffered: false,
+    firstWaitMs: null,
+  };
+  ZifferonPage.log = (what, detail) => {
+    if (what === 'tone') hook.tones.push(Object.assign({ atMs: performance.now() }, detail));
+    if (what === 'paint') ++hook.paints;
+    if (what === 'restart') hook.restartOffered = detail;
+    if (what === 'wait' && detail < 0) {
+      ++hook.waits;
+      if (hook.firstWaitMs === null) hook.firstWaitMs = performance.now();
+    }
+  };
+  // The screen as the player sees it: rows of text (code page 437 bytes as
+  // the characters of the same number), attributes, cursor and pointer.
+  hook.snapshot = () => {
+    if (!Module.calledRun) return null;
+    const at = Module._ZifferonTestSnapshot();
+    if (!at) return null;
+    const words = HEAP32.subarray(at >> 2, (at >> 2) + Rows * Columns * 2 + 6);
+    const rows = [];
+    const attributes = [];
+    for (let row = 0; row < Rows; ++row) {
+      let text = '';
+      const colours = [];
+      for (let column = 0; column < Columns; ++column) {
+        const i = (row * Columns + column) * 2;
+        text += String.fromCharCode(words[i]);
+        colours.push(words[i + 1]);
+      }
+      rows.push(text);
+      attributes.push(colours);
+    }
+    const rest = Rows * Columns * 2;
+    return {
+      rows,
+      attributes,
+      cursor: { row: words[rest], column: words[rest + 1], visible: words[rest + 2] === 1 },
+      pointer: { visible: words[rest + 3] === 1, x: words[rest + 4], y: words[rest + 5] },
+    };
+  };
+  return hook;
+})();
