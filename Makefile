@@ -6,7 +6,8 @@
 # make install    installs the release build under PREFIX (/usr/local), or
 #                 under DESTDIR/PREFIX; make uninstall removes it again
 # make deb        builds the Debian package build/release/zifferon_*.deb
-.PHONY: run test bench deps build install uninstall deb
+# make web        builds the game's web page into build/web
+.PHONY: run test bench deps build install uninstall deb web web-test
 
 PREFIX ?= /usr/local
 
@@ -26,12 +27,27 @@ test: deps
 	cmake --preset ci-release
 	cmake --build --preset ci-release -j $(JOBS)
 	ctest --preset ci-release
+	$(MAKE) web-test
 	cmake --preset ci-sanitize
 	cmake --build --preset ci-sanitize -j $(JOBS)
 	ctest --preset ci-sanitize
 	cmake --preset ci-fuzz
 	cmake --build --preset ci-fuzz
 	ctest --preset ci-fuzz
+
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The page's tests drive the system's Chromium with playwright-core, whose
+# version the lock file holds.
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+web-test: web tests/web/node_modules/.package-lock.json
+	cmake --preset web-test
+	cmake --build --preset web-test -j $(JOBS)
+	node --test tests/web/
 
 bench: deps
 	@cmake --preset release -DZIFFERON_BENCH=ON >/dev/null

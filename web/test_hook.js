@@ -12,7 +12,10 @@ window.zifferonTest = (() => {
     firstWaitMs: null,
   };
   ZifferonPage.log = (what, detail) => {
-    if (what === 'tone') hook.tones.push(Object.assign({ atMs: performance.now() }, detail));
+    if (what === 'tone') {
+      const atMs = performance.now();
+      hook.tones.push(Object.assign({ atMs, startMs: atMs + detail.delaySeconds * 1000 }, detail));
+    }
     if (what === 'paint') ++hook.paints;
     if (what === 'restart') hook.restartOffered = detail;
     if (what === 'wait' && detail < 0) {
@@ -26,7 +29,7 @@ window.zifferonTest = (() => {
     if (!Module.calledRun) return null;
     const at = Module._ZifferonTestSnapshot();
     if (!at) return null;
-    const words = HEAP32.subarray(at >> 2, (at >> 2) + Rows * Columns * 2 + 6);
+    const words = HEAP32.subarray(at >> 2, (at >> 2) + Rows * Columns * 2 + 12);
     const rows = [];
     const attributes = [];
     for (let row = 0; row < Rows; ++row) {
@@ -46,6 +49,10 @@ window.zifferonTest = (() => {
       attributes,
       cursor: { row: words[rest], column: words[rest + 1], visible: words[rest + 2] === 1 },
       pointer: { visible: words[rest + 3] === 1, x: words[rest + 4], y: words[rest + 5] },
+      picture: {
+        width: words[rest + 6], height: words[rest + 7], textLeft: words[rest + 8],
+        textTop: words[rest + 9], textWidth: words[rest + 10], textHeight: words[rest + 11],
+      },
     };
   };
   return hook;

@@ -20,6 +20,8 @@ EM_JS(void, PageOfferRestart, (int offered), { ZifferonPage.offerRestart(offered
 
 namespace Hosts {
 
+PictureGeometry PagePicture() { return PictureGeometry{}; }
+
 double BrowserPage::NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 Pc::WallClockTime BrowserPage::LocalTime() {

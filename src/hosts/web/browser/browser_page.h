@@ -3,8 +3,12 @@
 #pragma once
 
 #include "hosts/web/page.h"
+#include "hosts/web/page_pointer.h"
 
 namespace Hosts {
+
+// The picture the page shows, in its own pixels.
+PictureGeometry PagePicture();
 
 class BrowserPage final : public Page {
  public:

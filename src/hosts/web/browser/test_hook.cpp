@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "hosts/web/browser/browser_page.h"
 #include "pc/machine.h"
 
 namespace {
 
 // Per cell its character and attribute, row by row; then the cursor's
-// row, column and visibility, and the pointer's visibility, x and y.
-std::int32_t snapshot[Pc::TextScreen::Rows * Pc::TextScreen::Columns * 2 + 6];
+// row, column and visibility, the pointer's visibility, x and y, and the
+// picture's geometry.
+std::int32_t snapshot[Pc::TextScreen::Rows * Pc::TextScreen::Columns * 2 + 12];
 
 }  // namespace
 
@@ -33,5 +35,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t* ZifferonTestSnapshot() {
   *out++ = machine.mouse.PointerVisible() ? 1 : 0;
   *out++ = mouse.x;
   *out++ = mouse.y;
+  const Hosts::PictureGeometry picture = Hosts::PagePicture();
+  for (const int value : {picture.width, picture.height, picture.textLeft, picture.textTop, picture.textWidth,
+                          picture.textHeight}) {
+    *out++ = value;
+  }
   return snapshot;
 }

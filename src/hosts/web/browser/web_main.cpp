@@ -17,8 +17,6 @@ namespace {
 // by a 0.
 char keyText[2][32];
 
-Hosts::PictureGeometry pictureGeometry;
-
 }  // namespace
 
 extern "C" {
@@ -40,7 +38,7 @@ EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double
                                           double shownHeight, int buttons) {
   Hosts::WebHost* host = Hosts::WebHost::Current();
   if (host == nullptr) return;
-  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight, pictureGeometry),
+  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight, Hosts::PagePicture()),
                   buttons & 7);
 }
 

@@ -1,0 +1,147 @@
+// The page's tests' player: the system's Chromium, headless, on the page
+// served from 127.0.0.1, reading the screen through the test build's hook.
+import { chromium } from 'playwright-core';
+import { fileURLToPath } from 'node:url';
+import { servePage } from './page_server.mjs';
+
+const repository = fileURLToPath(new URL('../..', import.meta.url));
+export const TestPage = `${repository}build/web-test`;
+export const PlayersPage = `${repository}build/web`;
+
+// Opens the page in a fresh browser; every request the page makes is kept.
+export async function openPage(folder = TestPage, { viewport = { width: 1024, height: 800 }, initScript } = {}) {
+  const server = await servePage(folder);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--autoplay-policy=user-gesture-required'],
+  });
+  const page = await browser.newPage({ viewport });
+  const requested = [];
+  const errors = [];
+  page.on('request', (request) => requested.push(request.url()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(`${server.origin}/`);
+  const session = {
+    page,
+    origin: server.origin,
+    requested,
+    errors,
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+  return session;
+}
+
+export function snapshot(page) {
+  return page.evaluate(() => window.zifferonTest.snapshot());
+}
+
+// Row and column 1-based, as the game counts them.
+export async function textAt(page, row, column, length) {
+  const screen = await snapshot(page);
+  return screen ? screen.rows[row - 1].substr(column - 1, length) : '';
+}
+
+// Waits until the screen shows text at the cell; fails with the screen.
+export async function expectText(page, row, column, text, timeout = 10000) {
+  try {
+    await page.waitForFunction(
+      ({ row, column, text }) => {
+        const screen = window.zifferonTest && window.zifferonTest.snapshot();
+        return screen && screen.rows[row - 1].substr(column - 1, text.length) === text;
+      },
+      { row, column, text },
+      { timeout, polling: 20 },
+    );
+  } catch {
+    const screen = await snapshot(page);
+    throw new Error(`no "${text}" at row ${row}, column ${column}; the screen:\n` +
+                    (screen ? screen.rows.join('\n') : '(none)'));
+  }
+}
+
+// Where a cell's middle lies on the page.
+export async function cellPoint(page, row, column) {
+  const box = await page.locator('#screen').boundingBox();
+  const { picture } = await snapshot(page);
+  const x = picture.textLeft + (column - 0.5) * picture.textWidth / 80;
+  const y = picture.textTop + (row - 0.5) * picture.textHeight / 25;
+  return { x: box.x + x * box.width / picture.width, y: box.y + y * box.height / picture.height };
+}
+
+export async function clickCell(page, row, column) {
+  const { x, y } = await cellPoint(page, row, column);
+  await page.mouse.click(x, y);
+}
+
+// The column of the first place the text stands in a row, 1-based.
+export async function columnOf(page, row, text) {
+  const screen = await snapshot(page);
+  const at = screen.rows[row - 1].indexOf(text);
+  if (at < 0) throw new Error(`no "${text}" in row ${row}: "${screen.rows[row - 1]}"`);
+  return at + 1;
+}
+
+// Every number of three different digits.
+export function allNumbers() {
+  const numbers = [];
+  for (let n = 0; n < 1000; ++n) {
+    const digits = String(n).padStart(3, '0');
+    if (new Set(digits).size === 3) numbers.push(digits);
+  }
+  return numbers;
+}
+
+// How many digits of the guess are in the hidden number, and how many in
+// their place.
+export function score(guess, hidden) {
+  let present = 0;
+  let inPlace = 0;
+  for (let i = 0; i < 3; ++i) {
+    if (hidden.includes(guess[i])) ++present;
+    if (hidden[i] === guess[i]) ++inPlace;
+  }
+  return [present, inPlace];
+}
+
+// Plays a human turn in the given column as a player who reads the counts:
+// each guess agrees with every count so far. Returns the attempts taken.
+export async function playTurn(page, column) {
+  let candidates = allNumbers();
+  for (let attempt = 1; attempt <= 15; ++attempt) {
+    await expectText(page, 21, column - 1, `Attempt ${attempt} `);
+    const guess = candidates[0];
+    await page.keyboard.type(guess);
+    await page.keyboard.press('Enter');
+    const row = 4 + attempt;
+    await expectText(page, row, column, guess + ' ');
+    await page.waitForFunction(
+      ({ row, column }) => /^\d \d$/.test(window.zifferonTest.snapshot().rows[row - 1].substr(column + 3, 3)),
+      { row, column }, { polling: 20 });
+    const counts = (await textAt(page, row, column + 4, 3)).split(' ').map(Number);
+    if (counts[1] === 3) return attempt;
+    candidates = candidates.filter((n) => {
+      const [present, inPlace] = score(guess, n);
+      return present === counts[0] && inPlace === counts[1];
+    });
+  }
+  return 15;
+}
+
+export function tones(page) {
+  return page.evaluate(() => window.zifferonTest.tones.slice());
+}
+
+// The pitch the PC's timer makes for a frequency.
+export function pitchOf(frequencyHz) {
+  return 1193182 / Math.round(1193182 / frequencyHz);
+}
+
+// A tone's length in seconds from the PC's clock ticks, kept to 1/32 tick.
+export function secondsOf(ticks) {
+  return Math.max(1, Math.round(ticks * 32)) / 32 / 18.2;
+}
