@@ -27,8 +27,15 @@ var ZifferonPage = (() => {
     if (wake) wake();
   }
 
+  let waitedYet = false;
+
   page.awaitInput = (timeoutMs) => {
     if (page.log) page.log('wait', timeoutMs);
+    // The first wait for a key is the title on the screen.
+    if (!waitedYet && timeoutMs < 0) {
+      waitedYet = true;
+      performance.mark('zifferon-waits');
+    }
     if (inputPassed) {
       inputPassed = false;
       return Promise.resolve();

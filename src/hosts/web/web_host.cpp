@@ -97,11 +97,13 @@ void WebHost::Present() {
   }
   const bool lit = CursorLitAt(page.NowSeconds());
   const bool blinked = machine.screen.Cursor().visible && lit != cursorLit;
-  if (painted && !machine.screen.AnythingChanged() && !blinked) return;
+  const std::optional<Pc::TextPointer> pointerNow = machine.mouse.PointerOn(machine.screen);
+  if (painted && !machine.screen.AnythingChanged() && !blinked && pointerNow == pointer) return;
   page.Paint(machine, lit);
   machine.screen.ClearChanges();
   painted = true;
   cursorLit = lit;
+  pointer = pointerNow;
 }
 
 double WebHost::AwaitLimit(double deadlineSeconds) {

@@ -84,6 +84,7 @@ class WebHost final : public Pc::Host {
   int buttons = 0;
   bool painted = false;
   bool cursorLit = false;
+  std::optional<Pc::TextPointer> pointer;  // as last painted
   bool systemPointerShown = true;
 };
 

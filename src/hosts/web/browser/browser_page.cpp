@@ -3,7 +3,8 @@
 #include <emscripten.h>
 
 #include <cmath>
-#include <ctime>
+
+#include "pc/clock.h"
 
 // The page's side of each call is in web/page.js, in the object
 // ZifferonPage.
@@ -22,22 +23,9 @@ namespace Hosts {
 
 PictureGeometry PagePicture() { return PictureGeometry{}; }
 
-double BrowserPage::NowSeconds() { return emscripten_get_now() / 1000.0; }
+double BrowserPage::NowSeconds() { return Pc::MonotonicSeconds(); }
 
-Pc::WallClockTime BrowserPage::LocalTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  Pc::WallClockTime time;
-  time.year = local.tm_year + 1900;
-  time.month = local.tm_mon + 1;
-  time.day = local.tm_mday;
-  time.hour = local.tm_hour;
-  time.minute = local.tm_min;
-  time.second = local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
-  return time;
-}
+Pc::WallClockTime BrowserPage::LocalTime() { return Pc::LocalTime(); }
 
 void BrowserPage::AwaitInput(double timeoutSeconds) {
   PageAwaitInput(timeoutSeconds < 0 ? -1.0 : std::ceil(timeoutSeconds * 1000.0));

@@ -1,0 +1,166 @@
+// The web host against a page played by a script: how long it lets the
+// browser run, how the page's events reach the machine, what it plays.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "hosts/web/web_host.h"
+
+namespace {
+
+using Hosts::PageKey;
+using Hosts::PageTone;
+using Hosts::WebHost;
+
+struct ScriptSpent {};
+
+// Each wait of the host plays the next step of the script; a wait with a
+// limit and nothing left lets the time pass.
+class ScriptedPage final : public Hosts::Page {
+ public:
+  double nowSeconds = 100.0;
+  bool soundOn = true;
+  std::deque<std::function<void()>> script;
+  std::vector<double> waits;  // the limit of each
+  std::vector<PageTone> tones;
+  int paints = 0;
+  std::vector<bool> systemPointer;
+  std::vector<bool> restartOffers;
+
+  double NowSeconds() override { return nowSeconds; }
+  Pc::WallClockTime LocalTime() override { return {}; }
+  void AwaitInput(double timeoutSeconds) override {
+    waits.push_back(timeoutSeconds);
+    if (!script.empty()) {
+      const auto step = script.front();
+      script.pop_front();
+      step();
+      return;
+    }
+    if (timeoutSeconds < 0) throw ScriptSpent{};
+    nowSeconds += timeoutSeconds;
+  }
+  void Paint(const Pc::Machine&, bool) override { ++paints; }
+  bool SoundOn() override { return soundOn; }
+  void PlayTone(const PageTone& tone) override { tones.push_back(tone); }
+  void ShowSystemPointer(bool shown) override { systemPointer.push_back(shown); }
+  void OfferRestart(bool offered) override { restartOffers.push_back(offered); }
+};
+
+class WebHostTest : public ::testing::Test {
+ protected:
+  Pc::Machine machine;
+  ScriptedPage page;
+  WebHost host{machine, page};
+
+  void Then(std::function<void()> step) { page.script.push_back(std::move(step)); }
+  void Point(int row, int column, int buttons) {
+    host.PointerAt({Pc::MouseDriver::CellToPixelX(column), Pc::MouseDriver::CellToPixelY(row)}, buttons);
+  }
+};
+
+TEST_F(WebHostTest, AClickThatCameAtOnceIsSeenAsAPressThenARelease) {
+  Then([&] {
+    Point(3, 10, 0);
+    Point(5, 20, 0);  // moves between button changes count where they end
+    Point(5, 21, 1);
+    Point(5, 21, 0);
+    EXPECT_TRUE(host.KeyDown(PageKey{"KeyA", "a", 0}));
+  });
+  host.WaitForInput();
+  EXPECT_EQ(machine.mouse.Status().buttons, 1);
+  EXPECT_EQ(Pc::MouseDriver::ColumnOfPixel(machine.mouse.Status().x), 21);
+  EXPECT_FALSE(machine.keyboard.KeyWaiting());
+  // The rest was waiting: no more waits of the page, and the order kept.
+  host.WaitForInput();
+  EXPECT_EQ(machine.mouse.Status().buttons, 0);
+  EXPECT_FALSE(machine.keyboard.KeyWaiting());
+  host.WaitForInput();
+  EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'a', 30}));
+  EXPECT_EQ(page.waits.size(), 1u);
+}
+
+TEST_F(WebHostTest, TheBrowsersKeysDoNotReachTheGame) {
+  Then([&] {
+    EXPECT_FALSE(host.KeyDown(PageKey{"F5", "F5", 0}));
+    EXPECT_FALSE(host.KeyDown(PageKey{"KeyW", "w", Hosts::PageModifiers::Control}));
+  });
+  EXPECT_THROW(host.WaitForInput(), ScriptSpent);
+  EXPECT_FALSE(machine.keyboard.KeyWaiting());
+}
+
+TEST_F(WebHostTest, AWaitWithoutACursorHasNoLimitAndOneWithItWakesForTheBlink) {
+  Then([&] { host.KeyDown(PageKey{"KeyA", "a", 0}); });
+  host.WaitForInput();
+  machine.screen.SetCursorVisible(true);
+  page.nowSeconds = 10 * Hosts::CursorBlinkSeconds + 0.01;
+  Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
+  const int paintsBefore = page.paints;
+  host.WaitForInput();
+  ASSERT_EQ(page.waits.size(), 2u);
+  EXPECT_EQ(page.waits[0], -1);
+  EXPECT_NEAR(page.waits[1], Hosts::CursorBlinkSeconds - 0.01, 1e-9);
+  // The key came before the blink: nothing changed, nothing painted.
+  EXPECT_EQ(page.paints, paintsBefore + 1);
+}
+
+TEST_F(WebHostTest, APauseEndsAtItsTimeAndTakesInWhatCameMeanwhile) {
+  Then([&] { host.KeyDown(PageKey{"Digit1", "1", 0}); });
+  host.WaitUntil(page.nowSeconds + 0.5);
+  EXPECT_DOUBLE_EQ(page.nowSeconds, 100.5);
+  EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'1', 2}));
+}
+
+TEST_F(WebHostTest, TonesArePlayedAtTheTimersPitchAndThePauseIsNot) {
+  machine.speaker.Queue(400, 0.2, page.nowSeconds);
+  machine.speaker.Queue(32000, 0.1, page.nowSeconds);
+  machine.speaker.Queue(800, 1, page.nowSeconds);
+  ASSERT_EQ(page.tones.size(), 2u);
+  EXPECT_DOUBLE_EQ(page.tones[0].pitchHz, Pc::TimerClockHz / 2983);
+  EXPECT_DOUBLE_EQ(page.tones[0].delaySeconds, 0);
+  EXPECT_NEAR(page.tones[0].durationSeconds, Pc::Speaker::TicksToSeconds(0.2), 1e-12);
+  EXPECT_DOUBLE_EQ(page.tones[1].pitchHz, Pc::TimerClockHz / 1491);
+  EXPECT_NEAR(page.tones[1].delaySeconds, Pc::Speaker::TicksToSeconds(0.2) + Pc::Speaker::TicksToSeconds(0.1), 1e-12);
+  EXPECT_TRUE(machine.speaker.audible);
+
+  page.soundOn = false;
+  host.SoundSwitched();
+  machine.speaker.Queue(800, 1, page.nowSeconds);
+  EXPECT_EQ(page.tones.size(), 2u);
+  EXPECT_FALSE(machine.speaker.audible);
+}
+
+TEST_F(WebHostTest, ANoteAlreadyBegunPlaysWhatIsLeftOfIt) {
+  const Pc::Note note{800, 10.0, 0.5};
+  const auto tone = Hosts::PageToneOf(note, 10.2);
+  ASSERT_TRUE(tone);
+  EXPECT_DOUBLE_EQ(tone->delaySeconds, 0);
+  EXPECT_NEAR(tone->durationSeconds, 0.3, 1e-12);
+  EXPECT_EQ(Hosts::PageToneOf(note, 10.5), std::nullopt);
+}
+
+TEST_F(WebHostTest, TheSystemPointerIsHiddenWhileTheGamesShows) {
+  machine.mouse.Reset();
+  machine.mouse.ShowPointer();
+  host.ShowScreen();
+  machine.mouse.HidePointer();
+  host.ShowScreen();
+  EXPECT_EQ(page.systemPointer, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WebHostTest, ARestartComesWithAKeyOrAPressNotWithAMove) {
+  Then([&] { Point(3, 3, 0); });
+  Then([&] { Point(3, 3, 1); });
+  host.AwaitRestart();
+  EXPECT_EQ(page.restartOffers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(page.waits.size(), 2u);
+
+  Then([&] { host.KeyDown(PageKey{"Enter", "Enter", 0}); });
+  host.AwaitRestart();
+  EXPECT_EQ(page.waits.size(), 3u);
+  EXPECT_FALSE(machine.keyboard.KeyWaiting());
+}
+
+}  // namespace

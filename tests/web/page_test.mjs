@@ -1,0 +1,92 @@
+// The page itself: what it loads, what it leaves to the browser, and that a
+// waiting game keeps the browser idle.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { expectText, openPage, PlayersPage } from './browser.mjs';
+
+test("the players' page loads its own files and nothing else, and has no test hook", async () => {
+  const { page, origin, requested, errors, close } = await openPage(PlayersPage);
+  try {
+    await page.waitForFunction(() => performance.getEntriesByName('zifferon-waits').length > 0);
+    assert.equal(await page.evaluate(() => typeof window.zifferonTest), 'undefined');
+    const own = new Set(['/', '/zifferon.js', '/zifferon.wasm']);
+    for (const url of requested) {
+      const { origin: from, pathname } = new URL(url);
+      assert.equal(from, origin, url);
+      assert.ok(own.has(pathname) || existsSync(`${PlayersPage}${pathname}`), url);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('keys the browser needs stay the browser\'s; the game\'s keys are kept from it', async () => {
+  const { page, close } = await openPage();
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    const cases = [
+      { code: 'KeyY', key: 'y', game: true },
+      { code: 'ArrowUp', key: 'ArrowUp', game: true },
+      { code: 'Numpad7', key: '7', game: true },
+      { code: 'Backspace', key: 'Backspace', game: true },
+      { code: 'F5', key: 'F5', game: false },
+      { code: 'F11', key: 'F11', game: false },
+      { code: 'KeyW', key: 'w', ctrlKey: true, game: false },
+      { code: 'KeyL', key: 'l', ctrlKey: true, game: false },
+      { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true, game: false },
+      { code: 'Tab', key: 'Tab', game: false },
+    ];
+    for (const c of cases) {
+      const prevented = await page.evaluate((init) => {
+        const event = new KeyboardEvent('keydown', Object.assign({ cancelable: true, bubbles: true }, init));
+        document.getElementById('screen').dispatchEvent(event);
+        return event.defaultPrevented;
+      }, c);
+      assert.equal(prevented, c.game, `${c.ctrlKey ? 'Ctrl+' : ''}${c.altKey ? 'Alt+' : ''}${c.code}`);
+    }
+    // A focused button keeps Space and Enter.
+    await page.locator('#fullscreen').focus();
+    const prevented = await page.evaluate(() => {
+      const event = new KeyboardEvent('keydown', { code: 'Space', key: ' ', cancelable: true, bubbles: true });
+      document.getElementById('fullscreen').dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    assert.equal(prevented, false);
+  } finally {
+    await close();
+  }
+});
+
+test('a waiting game asks for no frames and, without a cursor, never wakes', async () => {
+  const countFrames = () => {
+    window.framesAsked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => {
+      ++window.framesAsked;
+      return ask(callback);
+    };
+  };
+  const { page, close } = await openPage(undefined, { initScript: countFrames });
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    const before = await page.evaluate(() => [zifferonTest.waits, zifferonTest.paints]);
+    await page.waitForTimeout(1000);
+    assert.deepEqual(await page.evaluate(() => [zifferonTest.waits, zifferonTest.paints]), before);
+
+    // A name field's cursor blinks: the page wakes for it and paints it,
+    // with a timer, never a frame.
+    await page.keyboard.press('n');
+    await page.keyboard.press('Space');
+    await expectText(page, 10, 32, 'Play the Game');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('1');
+    await expectText(page, 16, 36, 'Enter the name(s)...');
+    const paints = await page.evaluate(() => zifferonTest.paints);
+    await page.waitForFunction((p) => zifferonTest.paints > p + 2, paints, { polling: 50 });
+    assert.equal(await page.evaluate(() => window.framesAsked), 0);
+  } finally {
+    await close();
+  }
+});
