@@ -6,8 +6,9 @@
 # make install    installs the release build under PREFIX (/usr/local), or
 #                 under DESTDIR/PREFIX; make uninstall removes it again
 # make deb        builds the Debian package build/release/zifferon_*.deb
-# make web        builds the game's web page into build/web
-.PHONY: run test bench deps build install uninstall deb web web-test
+# make web        builds the game's web page into build/web; make web-bench
+#                 measures it
+.PHONY: run test bench deps build install uninstall deb web web-test web-bench
 
 PREFIX ?= /usr/local
 
@@ -48,6 +49,9 @@ web-test: web tests/web/node_modules/.package-lock.json
 	cmake --preset web-test
 	cmake --build --preset web-test -j $(JOBS)
 	node --test tests/web/
+
+web-bench: web-test
+	node bench/web/page_bench.mjs
 
 bench: deps
 	@cmake --preset release -DZIFFERON_BENCH=ON >/dev/null

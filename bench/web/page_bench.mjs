@@ -1,0 +1,94 @@
+// The web page's numbers: the size of its files (raw and compressed), the
+// time from loading it to the title in headless Chromium, and the processor
+// time a waiting game takes. Prints a report; asserts nothing.
+import { readdirSync, readFileSync } from 'node:fs';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
+import { servePage } from '../../tests/web/page_server.mjs';
+import { PlayersPage, TestPage } from '../../tests/web/browser.mjs';
+
+const Loads = 15;
+const IdleSeconds = 5;
+
+function sizes() {
+  console.log('files of build/web          raw      gzip -9    brotli');
+  let raw = 0;
+  let gzip = 0;
+  let brotli = 0;
+  for (const name of readdirSync(PlayersPage).sort()) {
+    const body = readFileSync(`${PlayersPage}/${name}`);
+    const g = gzipSync(body, { level: 9 }).length;
+    const b = brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    raw += body.length;
+    gzip += g;
+    brotli += b;
+    console.log(`  ${name.padEnd(22)} ${String(body.length).padStart(9)} ${String(g).padStart(10)} ${String(b).padStart(9)}`);
+  }
+  console.log(`  ${'together'.padEnd(22)} ${String(raw).padStart(9)} ${String(gzip).padStart(10)} ${String(brotli).padStart(9)}`);
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function loadTimes(browser, origin) {
+  const times = [];
+  for (let i = 0; i < Loads; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => performance.getEntriesByName('zifferon-waits').length > 0, null,
+                               { polling: 5 });
+    times.push(await page.evaluate(() => performance.getEntriesByName('zifferon-waits')[0].startTime));
+    await context.close();
+  }
+  console.log(`load to the title (${Loads} fresh loads, from the navigation's start to the game's first wait):`);
+  console.log(`  median ${median(times).toFixed(1)} ms, fastest ${Math.min(...times).toFixed(1)} ms, ` +
+              `slowest ${Math.max(...times).toFixed(1)} ms`);
+}
+
+async function busySeconds(session) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+async function idle(browser, origin, what, reach) {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/`);
+  await reach(page);
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const waitsBefore = await page.evaluate(() => zifferonTest.paints);
+  const before = await busySeconds(session);
+  await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
+  const busy = await busySeconds(session) - before;
+  const paints = await page.evaluate(() => zifferonTest.paints) - waitsBefore;
+  console.log(`  ${what}: ${(busy / IdleSeconds * 100).toFixed(3)} % of one core ` +
+              `(${(busy * 1000).toFixed(1)} ms in ${IdleSeconds} s, ${paints} paints)`);
+  await page.close();
+}
+
+const screenShows = (row, text) => (page) =>
+  page.waitForFunction(([r, t]) => window.zifferonTest?.snapshot()?.rows[r - 1].includes(t), [row, text]);
+
+sizes();
+const players = await servePage(PlayersPage);
+const tests = await servePage(TestPage);
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true });
+try {
+  await loadTimes(browser, players.origin);
+  console.log(`processor time of the page's renderer while the game waits (test build, ${IdleSeconds} s):`);
+  await idle(browser, tests.origin, 'the title, no cursor', screenShows(5, 'Do you want to use the'));
+  await idle(browser, tests.origin, 'a name field, its cursor blinking', async (page) => {
+    await screenShows(5, 'Do you want to use the')(page);
+    for (const key of ['n', 'Space']) await page.keyboard.press(key);
+    await screenShows(10, 'Play the Game')(page);
+    for (const key of ['Enter', '1']) await page.keyboard.press(key);
+    await screenShows(16, 'Enter the name(s)...')(page);
+  });
+} finally {
+  await browser.close();
+  await players.close();
+  await tests.close();
+}
