@@ -3,6 +3,14 @@
 set(ZIFFERON_PAGE_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "The folder the page is built into")
 option(ZIFFERON_PAGE_TEST_HOOK "Let the page's tests read the screen and the tones" OFF)
 
+# The VGA text renderer without its font file reader, which needs zlib: the
+# page hands the renderer the font's bytes itself.
+add_library(zifferon_vga STATIC
+  ${CMAKE_SOURCE_DIR}/src/hosts/vga/psf_font.cpp
+  ${CMAKE_SOURCE_DIR}/src/hosts/vga/text_renderer.cpp)
+target_include_directories(zifferon_vga PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(zifferon_vga PUBLIC zifferon_pc)
+
 set(page_sources
   ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/browser_page.cpp
   ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/web_main.cpp)
@@ -34,4 +42,10 @@ target_link_options(zifferon_page PRIVATE
 add_custom_command(OUTPUT ${ZIFFERON_PAGE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${ZIFFERON_PAGE_DIR}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-add_custom_target(zifferon_page_files ALL DEPENDS ${ZIFFERON_PAGE_DIR}/index.html)
+# The window host's console font, unpacked: the page fetches it beside the
+# program.
+set(console_font /usr/share/consolefonts/default8x16.psf.gz)
+add_custom_command(OUTPUT ${ZIFFERON_PAGE_DIR}/default8x16.psf
+  COMMAND gzip -dc ${console_font} > ${ZIFFERON_PAGE_DIR}/default8x16.psf
+  DEPENDS ${console_font})
+add_custom_target(zifferon_page_files ALL DEPENDS ${ZIFFERON_PAGE_DIR}/index.html ${ZIFFERON_PAGE_DIR}/default8x16.psf)

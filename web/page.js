@@ -53,17 +53,48 @@ var ZifferonPage = (() => {
   };
 
   // --- the picture ----------------------------------------------------------
-  page.paint = (cursorLit) => {
-    if (page.log) page.log('paint', cursorLit);
+  // The VGA renderer's picture, drawn in the program; the page copies the
+  // part that changed onto the canvas.
+  const context = canvas.getContext('2d', { alpha: false });
+  let picture = null;
+
+  page.setPictureSize = (width, height) => {
+    canvas.width = width;
+    canvas.height = height;
   };
 
+  page.putPixels = (at, x, y, width, height) => {
+    if (!picture || picture.at !== at || picture.image.data.buffer !== HEAPU8.buffer) {
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4);
+      picture = { at, image: new ImageData(bytes, canvas.width, canvas.height) };
+    }
+    context.putImageData(picture.image, 0, 0, x, y, width, height);
+    if (page.log) page.log('paint');
+  };
+
+  // The console font, fetched while the program loads.
+  const fontFile = fetch('default8x16.psf').then((response) => (response.ok ? response.arrayBuffer() : null))
+      .catch(() => null);
+
+  page.fetchFont = async () => {
+    const bytes = await fontFile;
+    if (!bytes) return 0;
+    const at = Module._ZifferonFontBuffer(bytes.byteLength);
+    HEAPU8.set(new Uint8Array(bytes), at);
+    return bytes.byteLength;
+  };
+
+  page.showProblem = (text) => {
+    againNotice.textContent = text;
+    againNotice.hidden = false;
+  };
+
+  // As large as the stage lets it, exactly 4:3, in whole device pixels.
   function fitPicture() {
     const ratio = window.devicePixelRatio || 1;
-    let width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
-    width = Math.floor(width * ratio) / ratio;
-    const height = Math.floor(width * 3 / 4 * ratio) / ratio;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    const units = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3)));
+    canvas.style.width = (units * 4 / ratio) + 'px';
+    canvas.style.height = (units * 3 / ratio) + 'px';
   }
   window.addEventListener('resize', fitPicture);
   fitPicture();
@@ -212,6 +243,7 @@ var ZifferonPage = (() => {
 
   // --- the end --------------------------------------------------------------
   page.offerRestart = (offered) => {
+    againNotice.textContent = 'Press a key or click to play again.';
     againNotice.hidden = !offered;
     if (page.log) page.log('restart', offered);
   };

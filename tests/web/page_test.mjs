@@ -10,11 +10,12 @@ test("the players' page loads its own files and nothing else, and has no test ho
   try {
     await page.waitForFunction(() => performance.getEntriesByName('zifferon-waits').length > 0);
     assert.equal(await page.evaluate(() => typeof window.zifferonTest), 'undefined');
-    const own = new Set(['/', '/zifferon.js', '/zifferon.wasm']);
+    const own = new Set(['/', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf']);
+    assert.deepEqual(new Set(requested.map((url) => new URL(url).pathname)), own);
     for (const url of requested) {
       const { origin: from, pathname } = new URL(url);
       assert.equal(from, origin, url);
-      assert.ok(own.has(pathname) || existsSync(`${PlayersPage}${pathname}`), url);
+      assert.ok(existsSync(`${PlayersPage}${pathname === '/' ? '/index.html' : pathname}`), url);
     }
     assert.deepEqual(errors, []);
   } finally {

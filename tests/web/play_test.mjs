@@ -63,7 +63,8 @@ test('a game against the computer with keys, its round heard tone by tone', asyn
 
     await expectText(page, 3, 7, 'Ann');
     const before = (await tones(page)).length;
-    const attempts = await playTurn(page, 7);
+    // The game turns Num Lock on for the guesses: the keypad types digits.
+    const attempts = await playTurn(page, 7, { keypad: true });
     await expectText(page, 25, 64, 'Press any key...');
     const solved = (await textAt(page, 23, 6, 10)) === 'Very good!';
     await page.keyboard.press('Space');

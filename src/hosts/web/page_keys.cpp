@@ -5,59 +5,68 @@ namespace Hosts {
 namespace {
 
 using Pc::BiosKey;
+using Pc::KeypadKey;
+using Pc::NamedKey;
+namespace Scan = Pc::ScanCode;
 
-struct CodeEntry {
+struct NamedEntry {
   std::string_view code;
-  BiosKey key;
+  NamedKey key;
 };
 
-// Keys that type no character of their own.
-constexpr CodeEntry NamedKeys[] = {
-    {"Enter", {13, 28}},     {"NumpadEnter", {13, 28}}, {"Escape", {27, 1}},      {"Backspace", {8, 14}},
-    {"ArrowUp", {0, 72}},    {"ArrowDown", {0, 80}},    {"ArrowLeft", {0, 75}},   {"ArrowRight", {0, 77}},
-    {"Home", {0, 71}},       {"End", {0, 79}},          {"PageUp", {0, 73}},      {"PageDown", {0, 81}},
-    {"Insert", {0, 82}},     {"Delete", {0, 83}},       {"NumpadAdd", {'+', 78}}, {"NumpadSubtract", {'-', 74}},
-    {"NumpadMultiply", {'*', 55}}, {"NumpadDivide", {'/', 53}},
+// Keys that type no character of their own. Tab and the function keys stay
+// the browser's.
+constexpr NamedEntry NamedKeys[] = {
+    {"Enter", NamedKey::Enter},   {"Escape", NamedKey::Esc},       {"Backspace", NamedKey::Backspace},
+    {"ArrowUp", NamedKey::Up},    {"ArrowDown", NamedKey::Down},   {"ArrowLeft", NamedKey::Left},
+    {"ArrowRight", NamedKey::Right}, {"Home", NamedKey::Home},     {"End", NamedKey::End},
+    {"PageUp", NamedKey::PageUp}, {"PageDown", NamedKey::PageDown}, {"Insert", NamedKey::Insert},
+    {"Delete", NamedKey::Delete},
 };
 
-// The keypad's keys that Num Lock switches between a digit and a cursor key.
 struct KeypadEntry {
   std::string_view code;
-  BiosKey withNumLock;
-  std::optional<BiosKey> withoutNumLock;
+  KeypadKey key;
 };
 
 constexpr KeypadEntry KeypadKeys[] = {
-    {"Numpad7", {'7', 71}, BiosKey{0, 71}}, {"Numpad8", {'8', 72}, BiosKey{0, 72}},
-    {"Numpad9", {'9', 73}, BiosKey{0, 73}}, {"Numpad4", {'4', 75}, BiosKey{0, 75}},
-    // The middle key does nothing without Num Lock.
-    {"Numpad5", {'5', 76}, std::nullopt},   {"Numpad6", {'6', 77}, BiosKey{0, 77}},
-    {"Numpad1", {'1', 79}, BiosKey{0, 79}}, {"Numpad2", {'2', 80}, BiosKey{0, 80}},
-    {"Numpad3", {'3', 81}, BiosKey{0, 81}}, {"Numpad0", {'0', 82}, BiosKey{0, 82}},
-    {"NumpadDecimal", {'.', 83}, BiosKey{0, 83}},
+    {"Numpad0", KeypadKey::Digit0},       {"Numpad1", KeypadKey::Digit1},  {"Numpad2", KeypadKey::Digit2},
+    {"Numpad3", KeypadKey::Digit3},       {"Numpad4", KeypadKey::Digit4},  {"Numpad5", KeypadKey::Digit5},
+    {"Numpad6", KeypadKey::Digit6},       {"Numpad7", KeypadKey::Digit7},  {"Numpad8", KeypadKey::Digit8},
+    {"Numpad9", KeypadKey::Digit9},       {"NumpadDecimal", KeypadKey::Decimal},
+    {"NumpadMultiply", KeypadKey::Star},  {"NumpadAdd", KeypadKey::Plus},  {"NumpadSubtract", KeypadKey::Minus},
+    {"NumpadDivide", KeypadKey::Slash},   {"NumpadEnter", KeypadKey::Enter},
 };
 
-// The scan codes of the keys that type characters, by their place on the
-// keyboard.
+// The scan codes of the keys that type characters, by the key's place on
+// the keyboard, whatever the layout prints on it.
 struct PlaceEntry {
   std::string_view code;
-  std::uint8_t scanCode;
+  Scan::Code scanCode;
 };
 
 constexpr PlaceEntry CharacterKeys[] = {
-    {"Digit1", 2},        {"Digit2", 3},         {"Digit3", 4},      {"Digit4", 5},      {"Digit5", 6},
-    {"Digit6", 7},        {"Digit7", 8},         {"Digit8", 9},      {"Digit9", 10},     {"Digit0", 11},
-    {"Minus", 12},        {"Equal", 13},         {"KeyQ", 16},       {"KeyW", 17},       {"KeyE", 18},
-    {"KeyR", 19},         {"KeyT", 20},          {"KeyY", 21},       {"KeyU", 22},       {"KeyI", 23},
-    {"KeyO", 24},         {"KeyP", 25},          {"BracketLeft", 26}, {"BracketRight", 27}, {"KeyA", 30},
-    {"KeyS", 31},         {"KeyD", 32},          {"KeyF", 33},       {"KeyG", 34},       {"KeyH", 35},
-    {"KeyJ", 36},         {"KeyK", 37},          {"KeyL", 38},       {"Semicolon", 39},  {"Quote", 40},
-    {"Backquote", 41},    {"Backslash", 43},     {"KeyZ", 44},       {"KeyX", 45},       {"KeyC", 46},
-    {"KeyV", 47},         {"KeyB", 48},          {"KeyN", 49},       {"KeyM", 50},       {"Comma", 51},
-    {"Period", 52},       {"Slash", 53},         {"Space", 57},      {"IntlBackslash", 86},
+    {"Digit1", Scan::Digit1},     {"Digit2", Scan::Digit1 + 1}, {"Digit3", Scan::Digit1 + 2},
+    {"Digit4", Scan::Digit1 + 3}, {"Digit5", Scan::Digit1 + 4}, {"Digit6", Scan::Digit1 + 5},
+    {"Digit7", Scan::Digit1 + 6}, {"Digit8", Scan::Digit1 + 7}, {"Digit9", Scan::Digit1 + 8},
+    {"Digit0", Scan::Digit0},     {"Minus", Scan::Minus},       {"Equal", Scan::Equals},
+    {"KeyQ", Scan::Q},            {"KeyW", Scan::W},            {"KeyE", Scan::E},
+    {"KeyR", Scan::R},            {"KeyT", Scan::T},            {"KeyY", Scan::Y},
+    {"KeyU", Scan::U},            {"KeyI", Scan::I},            {"KeyO", Scan::O},
+    {"KeyP", Scan::P},            {"BracketLeft", Scan::LeftBracket}, {"BracketRight", Scan::RightBracket},
+    {"KeyA", Scan::A},            {"KeyS", Scan::S},            {"KeyD", Scan::D},
+    {"KeyF", Scan::F},            {"KeyG", Scan::G},            {"KeyH", Scan::H},
+    {"KeyJ", Scan::J},            {"KeyK", Scan::K},            {"KeyL", Scan::L},
+    {"Semicolon", Scan::Semicolon}, {"Quote", Scan::Apostrophe}, {"Backquote", Scan::Backquote},
+    {"Backslash", Scan::Backslash}, {"KeyZ", Scan::Z},          {"KeyX", Scan::X},
+    {"KeyC", Scan::C},            {"KeyV", Scan::V},            {"KeyB", Scan::B},
+    {"KeyN", Scan::N},            {"KeyM", Scan::M},            {"Comma", Scan::Comma},
+    {"Period", Scan::Period},     {"Slash", Scan::Slash},       {"Space", Scan::Space},
+    // The key beside the left Shift on keyboards outside the US.
+    {"IntlBackslash", 86},
 };
 
-std::uint8_t ScanCodeAt(std::string_view code) {
+Scan::Code ScanCodeAt(std::string_view code) {
   for (const PlaceEntry& entry : CharacterKeys) {
     if (entry.code == code) return entry.scanCode;
   }
@@ -81,15 +90,14 @@ std::optional<BiosKey> BiosKeyOf(const PageKey& key, bool numLock) {
   const bool control = (m & PageModifiers::Control) != 0 && !altGraph;
   const bool alt = (m & PageModifiers::Alt) != 0 && !altGraph;
   if (control || alt || (m & PageModifiers::Meta) != 0) return std::nullopt;
+  const bool shift = (m & PageModifiers::Shift) != 0;
 
-  for (const CodeEntry& entry : NamedKeys) {
-    if (entry.code == key.code) return entry.key;
+  for (const NamedEntry& entry : NamedKeys) {
+    if (entry.code == key.code) return Pc::KeystrokeOf(entry.key, Pc::Modifiers{shift, false, false});
   }
   for (const KeypadEntry& entry : KeypadKeys) {
-    if (entry.code != key.code) continue;
-    // Shift turns the keypad the other way, as on a PC.
-    const bool digits = numLock != ((m & PageModifiers::Shift) != 0);
-    return digits ? entry.withNumLock : entry.withoutNumLock;
+    // Shift turns the keypad's digits the other way, as on a PC.
+    if (entry.code == key.code) return Pc::KeypadKeystroke(entry.key, numLock != shift);
   }
   if (const auto character = TypedCharacter(key.key)) return BiosKey{*character, ScanCodeAt(key.code)};
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pc/keyboard.h"
+#include "pc/keystrokes.h"
 
 namespace Hosts {
 

@@ -1,7 +1,6 @@
 #include "hosts/web/web_host.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Hosts {
 
@@ -14,14 +13,6 @@ WebHost* current = nullptr;
 constexpr std::size_t MaxQueuedEvents = 64;
 
 }  // namespace
-
-bool CursorLitAt(double nowSeconds) {
-  return static_cast<long long>(std::floor(nowSeconds / CursorBlinkSeconds)) % 2 == 0;
-}
-
-double NextBlinkAfter(double nowSeconds) {
-  return (std::floor(nowSeconds / CursorBlinkSeconds) + 1) * CursorBlinkSeconds;
-}
 
 std::optional<PageTone> PageToneOf(const Pc::Note& note, double nowSeconds) {
   if (note.Silent() || note.EndSeconds() <= nowSeconds) return std::nullopt;
@@ -58,7 +49,7 @@ bool WebHost::KeyDown(const PageKey& key) {
   return true;
 }
 
-void WebHost::PointerAt(DriverPoint point, int newButtons) {
+void WebHost::PointerAt(Vga::VirtualPixel point, int newButtons) {
   // Moves between two button changes count only where they end.
   if (!events.empty() && !events.back().key && events.back().buttons == newButtons) {
     events.back().point = point;
@@ -95,7 +86,7 @@ void WebHost::Present() {
     systemPointerShown = !pointerShows;
     page.ShowSystemPointer(systemPointerShown);
   }
-  const bool lit = CursorLitAt(page.NowSeconds());
+  const bool lit = Vga::CursorBlinkOn(page.NowSeconds());
   const bool blinked = machine.screen.Cursor().visible && lit != cursorLit;
   const std::optional<Pc::TextPointer> pointerNow = machine.mouse.PointerOn(machine.screen);
   if (painted && !machine.screen.AnythingChanged() && !blinked && pointerNow == pointer) return;
@@ -110,7 +101,7 @@ double WebHost::AwaitLimit(double deadlineSeconds) {
   const double now = page.NowSeconds();
   double until = deadlineSeconds;
   if (machine.screen.Cursor().visible) {
-    const double blink = NextBlinkAfter(now);
+    const double blink = Vga::NextCursorBlinkChange(now);
     if (until < 0 || blink < until) until = blink;
   }
   return until < 0 ? -1 : std::max(0.0, until - now);

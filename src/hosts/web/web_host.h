@@ -19,13 +19,6 @@
 
 namespace Hosts {
 
-// The text cursor is lit and dark by turns, as a VGA card blinks it: 8 of
-// its 70 frames a second each.
-inline constexpr double CursorBlinkSeconds = 8.0 / 70;
-bool CursorLitAt(double nowSeconds);
-// The next moment the cursor turns lit or dark.
-double NextBlinkAfter(double nowSeconds);
-
 // The tone the page plays for a note queued at nowSeconds: the timer's
 // pitch, what is left of the note's time; nothing for the pause and for a
 // note already over.
@@ -45,7 +38,7 @@ class WebHost final : public Pc::Host {
   // The page's events, which come while the game waits. KeyDown returns
   // whether the key is the game's; the browser keeps the others.
   bool KeyDown(const PageKey& key);
-  void PointerAt(DriverPoint point, int buttons);
+  void PointerAt(Vga::VirtualPixel point, int buttons);
   // The player switched the sound, or the page's audio started.
   void SoundSwitched();
 
@@ -65,7 +58,7 @@ class WebHost final : public Pc::Host {
  private:
   struct Event {
     std::optional<Pc::BiosKey> key;  // else a pointer event
-    DriverPoint point;
+    Vga::VirtualPixel point;
     int buttons = 0;
   };
 
@@ -75,7 +68,8 @@ class WebHost final : public Pc::Host {
   // would never be seen. True when something reached the machine.
   bool TakeInput();
   // How long the page may wait before the picture must change: until the
-  // deadline (negative: none) or the cursor's next blink.
+  // deadline (negative: none) or the cursor's next blink, as the VGA
+  // blinks it.
   double AwaitLimit(double deadlineSeconds);
 
   Pc::Machine& machine;

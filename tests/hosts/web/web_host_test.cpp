@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "hosts/vga/text_renderer.h"
 #include "hosts/web/web_host.h"
 
 namespace {
@@ -95,13 +96,15 @@ TEST_F(WebHostTest, AWaitWithoutACursorHasNoLimitAndOneWithItWakesForTheBlink) {
   Then([&] { host.KeyDown(PageKey{"KeyA", "a", 0}); });
   host.WaitForInput();
   machine.screen.SetCursorVisible(true);
-  page.nowSeconds = 10 * Hosts::CursorBlinkSeconds + 0.01;
+  page.nowSeconds = 1000.001;
+  const double blink = Hosts::Vga::NextCursorBlinkChange(page.nowSeconds);
   Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
   const int paintsBefore = page.paints;
   host.WaitForInput();
   ASSERT_EQ(page.waits.size(), 2u);
   EXPECT_EQ(page.waits[0], -1);
-  EXPECT_NEAR(page.waits[1], Hosts::CursorBlinkSeconds - 0.01, 1e-9);
+  EXPECT_NEAR(page.waits[1], blink - page.nowSeconds, 1e-9);
+  EXPECT_GT(page.waits[1], 0);
   // The key came before the blink: nothing changed, nothing painted.
   EXPECT_EQ(page.paints, paintsBefore + 1);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "hosts/vga/psf_font.h"
 #include "pc/clock.h"
 
 // The page's side of each call is in web/page.js, in the object
@@ -12,7 +13,13 @@
 // Suspends the program until the page has input or the time is up; the
 // browser runs meanwhile.
 EM_ASYNC_JS(void, PageAwaitInput, (double timeoutMs), { await ZifferonPage.awaitInput(timeoutMs); });
-EM_JS(void, PagePaint, (int cursorLit), { ZifferonPage.paint(cursorLit); });
+// Suspends the program until the font file is in FontBuffer; returns its
+// size, 0 without one.
+EM_ASYNC_JS(int, PageFetchFont, (), { return await ZifferonPage.fetchFont(); });
+EM_JS(void, PageShowProblem, (const char* text), { ZifferonPage.showProblem(UTF8ToString(text)); });
+EM_JS(void, PageSetPictureSize, (int width, int height), { ZifferonPage.setPictureSize(width, height); });
+EM_JS(void, PagePutPixels, (const std::uint8_t* bytes, int x, int y, int width, int height),
+      { ZifferonPage.putPixels(bytes, x, y, width, height); });
 EM_JS(int, PageSoundOn, (), { return ZifferonPage.soundOn() ? 1 : 0; });
 EM_JS(void, PagePlayTone, (double pitchHz, double delaySeconds, double durationSeconds),
       { ZifferonPage.playTone(pitchHz, delaySeconds, durationSeconds); });
@@ -21,7 +28,31 @@ EM_JS(void, PageOfferRestart, (int offered), { ZifferonPage.offerRestart(offered
 
 namespace Hosts {
 
-PictureGeometry PagePicture() { return PictureGeometry{}; }
+namespace {
+
+std::vector<std::uint8_t> fontBytes;
+
+}  // namespace
+
+std::span<std::uint8_t> FontBuffer(std::size_t size) {
+  fontBytes.assign(size, 0);
+  return fontBytes;
+}
+
+BrowserPage::BrowserPage()
+    : canvasBytes(static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4), 0xFF) {
+  PageSetPictureSize(Vga::PictureWidth, Vga::PictureHeight);
+  const int size = PageFetchFont();
+  std::string error = "the font did not load";
+  std::optional<Vga::Font> font;
+  if (size > 0) font = Vga::ParsePsf(std::span(fontBytes).first(static_cast<std::size_t>(size)), error);
+  if (font) {
+    renderer.emplace(*font);
+  } else {
+    PageShowProblem(("Cannot show the game: " + error + ".").c_str());
+  }
+  fontBytes = {};
+}
 
 double BrowserPage::NowSeconds() { return Pc::MonotonicSeconds(); }
 
@@ -31,7 +62,21 @@ void BrowserPage::AwaitInput(double timeoutSeconds) {
   PageAwaitInput(timeoutSeconds < 0 ? -1.0 : std::ceil(timeoutSeconds * 1000.0));
 }
 
-void BrowserPage::Paint(const Pc::Machine&, bool cursorLit) { PagePaint(cursorLit ? 1 : 0); }
+void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
+  if (!renderer) return;
+  const Vga::Rect changed = renderer->Draw(machine.screen, machine.mouse.PointerOn(machine.screen), cursorLit);
+  if (changed.Empty()) return;
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    for (int x = changed.x; x < changed.x + changed.width; ++x) {
+      const std::uint32_t pixel = renderer->PixelAt(x, y);  // 0xFFRRGGBB
+      std::uint8_t* bytes = &canvasBytes[static_cast<std::size_t>((y * Vga::PictureWidth + x) * 4)];
+      bytes[0] = static_cast<std::uint8_t>(pixel >> 16);
+      bytes[1] = static_cast<std::uint8_t>(pixel >> 8);
+      bytes[2] = static_cast<std::uint8_t>(pixel);
+    }
+  }
+  PagePutPixels(canvasBytes.data(), changed.x, changed.y, changed.width, changed.height);
+}
 
 bool BrowserPage::SoundOn() { return PageSoundOn() != 0; }
 

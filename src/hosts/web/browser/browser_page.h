@@ -1,17 +1,25 @@
 // The page the web build runs in, reached through the JavaScript in
-// web/page.js.
+// web/page.js. It draws with the VGA text renderer, in the console font the
+// page loads beside the program.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hosts/vga/text_renderer.h"
 #include "hosts/web/page.h"
-#include "hosts/web/page_pointer.h"
 
 namespace Hosts {
 
-// The picture the page shows, in its own pixels.
-PictureGeometry PagePicture();
-
 class BrowserPage final : public Page {
  public:
+  // Waits for the page's font; without one the picture stays black and the
+  // page says why.
+  BrowserPage();
+
   double NowSeconds() override;
   Pc::WallClockTime LocalTime() override;
   void AwaitInput(double timeoutSeconds) override;
@@ -20,6 +28,14 @@ class BrowserPage final : public Page {
   void PlayTone(const PageTone& tone) override;
   void ShowSystemPointer(bool shown) override;
   void OfferRestart(bool offered) override;
+
+ private:
+  std::optional<Vga::TextRenderer> renderer;
+  // The picture as the canvas takes it: red, green, blue, alpha bytes.
+  std::vector<std::uint8_t> canvasBytes;
 };
+
+// Where the page puts the font file's bytes.
+std::span<std::uint8_t> FontBuffer(std::size_t size);
 
 }  // namespace Hosts

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/web/browser/browser_page.h"
+#include "hosts/vga/text_renderer.h"
 #include "pc/machine.h"
 
 namespace {
@@ -35,9 +35,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t* ZifferonTestSnapshot() {
   *out++ = machine.mouse.PointerVisible() ? 1 : 0;
   *out++ = mouse.x;
   *out++ = mouse.y;
-  const Hosts::PictureGeometry picture = Hosts::PagePicture();
-  for (const int value : {picture.width, picture.height, picture.textLeft, picture.textTop, picture.textWidth,
-                          picture.textHeight}) {
+  namespace Vga = Hosts::Vga;
+  for (const int value : {Vga::PictureWidth, Vga::PictureHeight, Vga::BorderWidth, Vga::BorderHeight,
+                          Vga::ScreenWidth, Vga::ScreenHeight}) {
     *out++ = value;
   }
   return snapshot;

@@ -2,6 +2,7 @@
 // entry points of the page's events.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -23,6 +24,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* ZifferonKeyText(int which) { return keyText[which == 0 ? 0 : 1]; }
 
+EMSCRIPTEN_KEEPALIVE std::uint8_t* ZifferonFontBuffer(int size) {
+  return Hosts::FontBuffer(static_cast<std::size_t>(size > 0 ? size : 0)).data();
+}
+
 // Returns 1 when the key is the game's, so that the page keeps it from the
 // browser.
 EMSCRIPTEN_KEEPALIVE int ZifferonKeyDown(int modifiers) {
@@ -38,8 +43,7 @@ EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double
                                           double shownHeight, int buttons) {
   Hosts::WebHost* host = Hosts::WebHost::Current();
   if (host == nullptr) return;
-  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight, Hosts::PagePicture()),
-                  buttons & 7);
+  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight), buttons & 7);
 }
 
 EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
