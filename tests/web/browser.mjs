@@ -9,14 +9,15 @@ export const TestPage = `${repository}build/web-test`;
 export const PlayersPage = `${repository}build/web`;
 
 // Opens the page in a fresh browser; every request the page makes is kept.
-export async function openPage(folder = TestPage, { viewport = { width: 1024, height: 800 }, initScript } = {}) {
+export async function openPage(folder = TestPage,
+                               { viewport = { width: 1024, height: 800 }, initScript, hasTouch = false } = {}) {
   const server = await servePage(folder);
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: ['--autoplay-policy=user-gesture-required'],
   });
-  const page = await browser.newPage({ viewport });
+  const page = await browser.newPage({ viewport, hasTouch });
   const requested = [];
   const errors = [];
   page.on('request', (request) => requested.push(request.url()));
@@ -76,6 +77,11 @@ export async function cellPoint(page, row, column) {
 export async function clickCell(page, row, column) {
   const { x, y } = await cellPoint(page, row, column);
   await page.mouse.click(x, y);
+}
+
+export async function tapCell(page, row, column) {
+  const { x, y } = await cellPoint(page, row, column);
+  await page.touchscreen.tap(x, y);
 }
 
 // The column of the first place the text stands in a row, 1-based.

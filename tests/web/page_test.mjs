@@ -91,3 +91,19 @@ test('a waiting game asks for no frames and, without a cursor, never wakes', asy
     await close();
   }
 });
+
+test('the full-screen button shows the picture alone on the screen, and again in the page', async () => {
+  const { page, close } = await openPage();
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.locator('#screen').press('n');  // the game still has the keys
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  } finally {
+    await close();
+  }
+});

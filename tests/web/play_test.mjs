@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  clickCell, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, textAt, tones,
+  clickCell, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {
@@ -49,7 +49,12 @@ function assertFanfare(played, what) {
 test('a game against the computer with keys, its round heard tone by tone', async () => {
   const { page, errors, close } = await openPage();
   try {
+    // The title's click came before any key: the page may not sound yet.
+    await expectText(page, 5, 5, ' Do you want to use the');
+    assert.deepEqual(await tones(page), []);
+    assert.equal(await page.evaluate(() => ZifferonPage.soundOn()), false);
     await pastTitleWithoutMouse(page);
+    await page.waitForFunction(() => ZifferonPage.soundOn());
     await page.keyboard.press('Enter');
     await expectText(page, 14, 34, 'How many players?');
     await page.keyboard.press('1');
@@ -192,6 +197,22 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
     await expectText(page, 5, 5, ' Do you want to use the');
 
     assert.deepEqual(await tones(page), [], 'tones with the sound off');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('a tap is a click', async () => {
+  const { page, errors, close } = await openPage(undefined, { hasTouch: true });
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    await page.keyboard.press('y');
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    await tapCell(page, 25, 10);
+    await expectText(page, 10, 32, 'Play the Game');
+    await tapCell(page, 12, 36);
+    await expectText(page, 4, 2, 'Zifferon is a logical game');
     assert.deepEqual(errors, []);
   } finally {
     await close();
