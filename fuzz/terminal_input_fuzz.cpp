@@ -1,22 +1,38 @@
-// Feeds arbitrary streams of terminal input, as ncurses hands it over, to
-// the decoding that turns it into BIOS keystrokes and mouse buttons. Nothing
-// may crash, and what comes out must be a keystroke a PC keyboard can make.
+// Feeds arbitrary streams of terminal input, in reads of arbitrary sizes
+// and times, to the decoding that turns it into BIOS keystrokes, mouse
+// reports and the buttons they hold. Nothing may crash, and what comes out
+// must be something a PC keyboard and mouse can give.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
-#include "hosts/terminal/input_characters.h"
-#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/mouse_report.h"
 
 namespace {
 
-void Check(const std::vector<Pc::BiosKey>& keys) {
-  for (const Pc::BiosKey& key : keys) {
-    // An extended key is character 0 with a scan code; nothing else has 0.
-    if (key.character == 0 && key.scanCode == 0) std::abort();
+int buttons = 0;
+
+void Check(std::vector<Hosts::InputEvent>& events) {
+  for (const Hosts::InputEvent& event : events) {
+    switch (event.kind) {
+      case Hosts::InputEvent::Kind::Key:
+        // An extended key is character 0 with a scan code; nothing else has 0.
+        if (event.key.character == 0 && event.key.scanCode == 0) std::abort();
+        break;
+      case Hosts::InputEvent::Kind::Mouse:
+        if (event.mouse.column < 0 || event.mouse.row < 0) std::abort();
+        buttons = Hosts::ButtonsHeldAfter(buttons, event.mouse);
+        if (buttons & ~7) std::abort();
+        break;
+      default:
+        break;
+    }
   }
+  events.clear();
 }
 
 }  // namespace
@@ -28,43 +44,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Hosts::CharacterAssembler characters;
-  Hosts::KeyDecoder decoder;
-  int buttons = 0;
+  if (size < 1) return 0;
+  // The first byte chooses the escape wait and Num Lock; then records of a
+  // length byte, a time step byte and that many bytes of input.
+  const bool remote = (data[0] & 1) != 0;
+  const bool numLock = (data[0] & 2) != 0;
+  Hosts::InputDecoder decoder({}, remote ? Hosts::InputDecoder::RemoteEscapeWaitSeconds
+                                         : Hosts::InputDecoder::LocalEscapeWaitSeconds);
+  buttons = 0;
+  std::vector<Hosts::InputEvent> events;
   double nowSeconds = 0;
-  // Each record: a kind byte, two value bytes and a time step byte.
-  for (std::size_t i = 0; i + 4 <= size; i += 4) {
-    const std::uint8_t kind = data[i];
-    const int value = data[i + 1] | (data[i + 2] << 8);
-    nowSeconds += data[i + 3] / 1000.0;
-    const bool numLock = (kind & 0x10) != 0;
-    switch (kind & 0x03) {
-      case 0: {
-        // A byte, as the host reads them, put together into characters.
-        const Hosts::AssembledCharacter assembled = characters.Feed(static_cast<unsigned char>(value & 0xFF));
-        if (assembled.dropped) Check(decoder.InputDrained());
-        if (assembled.character) {
-          Check(decoder.Feed(Hosts::TerminalKey{false, static_cast<int>(*assembled.character)}, nowSeconds, numLock));
-        }
-        break;
-      }
-      case 1:
-        Check(decoder.Feed(Hosts::TerminalKey{false, value}, nowSeconds, numLock));
-        break;
-      case 2:
-        characters.Reset();
-        Check(decoder.Feed(Hosts::TerminalKey{true, value}, nowSeconds, numLock));
-        break;
-      default: {
-        const unsigned long bstate = static_cast<unsigned long>(value) * 2654435761UL;
-        const Hosts::ButtonChange change = Hosts::ButtonsAfter(buttons, bstate);
-        if ((change.now | change.afterwards) & ~7) std::abort();
-        buttons = change.afterwards;
-        Check(decoder.InputDrained());
-        break;
-      }
+  std::size_t at = 1;
+  while (at + 2 <= size) {
+    const std::size_t length = data[at];
+    nowSeconds += data[at + 1] / 1000.0;
+    at += 2;
+    const std::size_t taken = length < size - at ? length : size - at;
+    if (const auto deadline = decoder.Deadline(); deadline && *deadline <= nowSeconds) {
+      decoder.Expire(nowSeconds, events);
+      Check(events);
     }
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), taken), nowSeconds, numLock, events);
+    Check(events);
+    at += taken;
   }
-  Check(decoder.InputDrained());
+  decoder.Expire(nowSeconds + 1, events);
+  Check(events);
+  if (decoder.Deadline()) std::abort();  // everything is given up in the end
   return 0;
 }

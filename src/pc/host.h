@@ -50,6 +50,11 @@ class Host {
   // The game wrote the keyboard's shift-flag byte; a host that can set the
   // real lock toggles does so.
   virtual void ShiftFlagsWritten(std::uint8_t flags) = 0;
+  // Before the type-ahead is thrown away: takes in, without waiting, the
+  // input that has arrived but not been taken yet, so that it goes too (the
+  // mouse's buttons as they are now). A host whose input never waits
+  // outside the machine does nothing.
+  virtual void TakeWaitingInput() {}
 };
 
 }  // namespace Pc

@@ -52,7 +52,17 @@ class MouseDriver {
   // Function 2: hide pointer.
   void HidePointer();
   // Function 3: position and button state at the moment of the call.
-  MouseStatus Status() const { return MouseStatus{buttons, x, y}; }
+  MouseStatus Status() const {
+    statusRead = true;
+    return MouseStatus{buttons, x, y};
+  }
+  // Whether function 3 was called since the last time this was asked: the
+  // game reads the buttons, so the host reports them.
+  bool TakeStatusRead() {
+    const bool read = statusRead;
+    statusRead = false;
+    return read;
+  }
   // Function 4: move the pointer, kept inside the window.
   void SetPosition(int newX, int newY);
   // Function 7: horizontal limits, inclusive. Reversed limits are swapped.
@@ -92,6 +102,7 @@ class MouseDriver {
   bool installed = false;
   bool mousePresent = false;
   int visibilityCount = -1;
+  mutable bool statusRead = false;
   int buttons = 0;
   int x = 320;
   int y = 100;

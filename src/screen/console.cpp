@@ -156,7 +156,10 @@ std::string ReadKey() {
 
 bool KeyWaiting() { return Machine().keyboard.KeyWaiting(); }
 
-void DiscardTypeAhead() { Machine().keyboard.DiscardTypeAhead(); }
+void DiscardTypeAhead() {
+  Host().TakeWaitingInput();  // what was typed but not yet taken in goes too
+  Machine().keyboard.DiscardTypeAhead();
+}
 
 void HaltUntilInput() { Host().WaitForInput(); }
 

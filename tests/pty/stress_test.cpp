@@ -47,7 +47,7 @@ double NowSeconds() {
 // The seeds every run goes through: the first one chosen, and each seed
 // that ever found a fault. ZIFFERON_STRESS_SEED=random draws one instead,
 // and a number replays that seed alone.
-constexpr std::uint64_t FixedSeeds[] = {20261220};
+constexpr std::uint64_t FixedSeeds[] = {20261220, 438379775629682299};
 
 std::vector<std::uint64_t> StressSeeds() {
   const char* given = std::getenv("ZIFFERON_STRESS_SEED");
@@ -800,6 +800,24 @@ TEST(StressTest, ScoreboardGoesOnToTheMenu) {
     ASSERT_NO_FATAL_FAILURE(LeaveToMenu(program, [&] { return AtScoreboard(program); }));
     QuitFromMenu(program);
   });
+}
+
+// The reports of the bursts that once left the middle button taken for
+// held at the name field (seed 438379775629682299): motion with the middle
+// button held far off the screen, a wheel report, a release with the
+// motion bit, a report with a negative coordinate, a left release. The
+// releases of every button that follow let it go, and "n" answers the
+// next question.
+TEST(StressTest, ReportsThatOnceHeldAButtonForeverLetItGo) {
+  StressedProgram program("xterm-256color", 0);
+  ASSERT_NO_FATAL_FAILURE(GoToNameField(program, true));
+  program.Type("\x1b[<33;128;3M\x1b[<109;206;72m\x1b[<33;210;3m\x1b[<97;67;-1m\x1b[<0;87;1m");
+  program.Settle();
+  ASSERT_TRUE(program.WaitUntil([&] { return AtNameField(program); })) << program.Report();
+  ASSERT_NO_FATAL_FAILURE(EnterNameAndPlayAlone(program));
+  ASSERT_NO_FATAL_FAILURE(LoseTheTurn(program));
+  ASSERT_NO_FATAL_FAILURE(EndTheGame(program));
+  QuitFromMenu(program);
 }
 
 }  // namespace

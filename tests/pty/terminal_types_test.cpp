@@ -188,12 +188,12 @@ TEST(TerminalTypes, InsideARealTmuxTheMouseReachesTheProgram) {
   PtySession session(tmux, server.ClientRunning(std::string(ZIFFERON_BINARY) + " --mute"));
   ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds)) << ScreenWords(session);
   ASSERT_TRUE(session.WaitForText(6, 19, "y/n", TimeoutSeconds));
-  // The question is answered by key: no mouse reports are asked for yet.
-  EXPECT_EQ(server.Display("#{mouse_all_flag} #{mouse_sgr_flag}"), "0 0");
+  // The question reads clicks (each is no answer): the program has asked
+  // tmux for every motion in the old form of mouse reports, which tmux
+  // makes of the SGR reports it gets from outside.
+  EXPECT_EQ(server.Display("#{mouse_all_flag} #{mouse_sgr_flag}"), "1 0");
   session.WriteInput("y");
   ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
-  // Now the program has asked tmux for every motion in the old form of
-  // mouse reports, which tmux makes of the SGR reports it gets from outside.
   EXPECT_EQ(server.Display("#{mouse_all_flag} #{mouse_sgr_flag}"), "1 0");
   EXPECT_NE(session.Modes().mouseReporting, 0);
 

@@ -1,145 +1,193 @@
 #include "hosts/terminal/key_table.h"
 
-#include <curses.h>
-
-#include "pc/cp437.h"
+#include <algorithm>
 
 namespace Hosts {
 
-const std::array<KeypadSequence, 16> ApplicationKeypadSequences = {{
-    {"\033Op", ApplicationKeypadBase + 0},  {"\033Oq", ApplicationKeypadBase + 1},
-    {"\033Or", ApplicationKeypadBase + 2},  {"\033Os", ApplicationKeypadBase + 3},
-    {"\033Ot", ApplicationKeypadBase + 4},  {"\033Ou", ApplicationKeypadBase + 5},
-    {"\033Ov", ApplicationKeypadBase + 6},  {"\033Ow", ApplicationKeypadBase + 7},
-    {"\033Ox", ApplicationKeypadBase + 8},  {"\033Oy", ApplicationKeypadBase + 9},
-    {"\033On", ApplicationKeypadBase + 10}, {"\033Oj", ApplicationKeypadBase + 11},
-    {"\033Ok", ApplicationKeypadBase + 12}, {"\033Om", ApplicationKeypadBase + 13},
-    {"\033Oo", ApplicationKeypadBase + 14}, {"\033OM", ApplicationKeypadBase + 15},
-}};
-
 namespace {
 
-using Pc::BiosKey;
+using Pc::KeypadKey;
+using Pc::NamedKey;
 
-constexpr int Keypad(int index) { return ApplicationKeypadBase + index; }
+constexpr SequenceKey Named(NamedKey key, Pc::Modifiers modifiers = {}) {
+  return SequenceKey{SequenceKey::Kind::Named, key, Pc::KeypadKey::Enter, modifiers};
+}
+constexpr SequenceKey Keypad(KeypadKey key) { return SequenceKey{SequenceKey::Kind::Keypad, NamedKey::Esc, key, {}}; }
 
-struct KeyCodeEntry {
-  int keyCode;
-  BiosKey key;
+constexpr Pc::Modifiers Shift{true, false, false};
+constexpr Pc::Modifiers Ctrl{false, true, false};
+
+constexpr KeySequence Sequences[] = {
+    // Cursor keys, normal (CSI) and application (SS3) mode.
+    {"\033[A", Named(NamedKey::Up)},
+    {"\033[B", Named(NamedKey::Down)},
+    {"\033[C", Named(NamedKey::Right)},
+    {"\033[D", Named(NamedKey::Left)},
+    {"\033OA", Named(NamedKey::Up)},
+    {"\033OB", Named(NamedKey::Down)},
+    {"\033OC", Named(NamedKey::Right)},
+    {"\033OD", Named(NamedKey::Left)},
+    // rxvt's Shift and Ctrl with them.
+    {"\033[a", Named(NamedKey::Up, Shift)},
+    {"\033[b", Named(NamedKey::Down, Shift)},
+    {"\033[c", Named(NamedKey::Right, Shift)},
+    {"\033[d", Named(NamedKey::Left, Shift)},
+    {"\033Oa", Named(NamedKey::Up, Ctrl)},
+    {"\033Ob", Named(NamedKey::Down, Ctrl)},
+    {"\033Oc", Named(NamedKey::Right, Ctrl)},
+    {"\033Od", Named(NamedKey::Left, Ctrl)},
+    // Home and End: xterm's, VT220's (1~ 4~), rxvt's (7~ 8~).
+    {"\033[H", Named(NamedKey::Home)},
+    {"\033OH", Named(NamedKey::Home)},
+    {"\033[1~", Named(NamedKey::Home)},
+    {"\033[7~", Named(NamedKey::Home)},
+    {"\033[F", Named(NamedKey::End)},
+    {"\033OF", Named(NamedKey::End)},
+    {"\033[4~", Named(NamedKey::End)},
+    {"\033[8~", Named(NamedKey::End)},
+    {"\033[2~", Named(NamedKey::Insert)},
+    {"\033[3~", Named(NamedKey::Delete)},
+    {"\033[5~", Named(NamedKey::PageUp)},
+    {"\033[6~", Named(NamedKey::PageDown)},
+    {"\033[Z", Named(NamedKey::Tab, Shift)},
+    // Function keys: xterm's F1-F4 (SS3, and CSI with a modifier), the
+    // VT220 numbers, the Linux console's F1-F5.
+    {"\033OP", Named(NamedKey::F1)},
+    {"\033OQ", Named(NamedKey::F2)},
+    {"\033OR", Named(NamedKey::F3)},
+    {"\033OS", Named(NamedKey::F4)},
+    {"\033[P", Named(NamedKey::F1)},
+    {"\033[Q", Named(NamedKey::F2)},
+    {"\033[R", Named(NamedKey::F3)},
+    {"\033[S", Named(NamedKey::F4)},
+    {"\033[11~", Named(NamedKey::F1)},
+    {"\033[12~", Named(NamedKey::F2)},
+    {"\033[13~", Named(NamedKey::F3)},
+    {"\033[14~", Named(NamedKey::F4)},
+    {"\033[15~", Named(NamedKey::F5)},
+    {"\033[17~", Named(NamedKey::F6)},
+    {"\033[18~", Named(NamedKey::F7)},
+    {"\033[19~", Named(NamedKey::F8)},
+    {"\033[20~", Named(NamedKey::F9)},
+    {"\033[21~", Named(NamedKey::F10)},
+    {"\033[23~", Named(NamedKey::F11)},
+    {"\033[24~", Named(NamedKey::F12)},
+    {"\033[[A", Named(NamedKey::F1)},
+    {"\033[[B", Named(NamedKey::F2)},
+    {"\033[[C", Named(NamedKey::F3)},
+    {"\033[[D", Named(NamedKey::F4)},
+    {"\033[[E", Named(NamedKey::F5)},
+    // The keypad in application mode, and its middle key in the forms of
+    // normal mode (xterm's E, PuTTY's and the Linux console's G).
+    {"\033Op", Keypad(KeypadKey::Digit0)},
+    {"\033Oq", Keypad(KeypadKey::Digit1)},
+    {"\033Or", Keypad(KeypadKey::Digit2)},
+    {"\033Os", Keypad(KeypadKey::Digit3)},
+    {"\033Ot", Keypad(KeypadKey::Digit4)},
+    {"\033Ou", Keypad(KeypadKey::Digit5)},
+    {"\033Ov", Keypad(KeypadKey::Digit6)},
+    {"\033Ow", Keypad(KeypadKey::Digit7)},
+    {"\033Ox", Keypad(KeypadKey::Digit8)},
+    {"\033Oy", Keypad(KeypadKey::Digit9)},
+    {"\033On", Keypad(KeypadKey::Decimal)},
+    {"\033Oj", Keypad(KeypadKey::Star)},
+    {"\033Ok", Keypad(KeypadKey::Plus)},
+    {"\033Om", Keypad(KeypadKey::Minus)},
+    {"\033Oo", Keypad(KeypadKey::Slash)},
+    {"\033OM", Keypad(KeypadKey::Enter)},
+    {"\033OE", Keypad(KeypadKey::Digit5)},
+    {"\033[E", Keypad(KeypadKey::Digit5)},
+    {"\033[G", Keypad(KeypadKey::Digit5)},
 };
 
-constexpr KeyCodeEntry KeyCodeTable[] = {
-    {KEY_UP, {0, 72}},        {KEY_DOWN, {0, 80}},      {KEY_LEFT, {0, 75}},
-    {KEY_RIGHT, {0, 77}},     {KEY_HOME, {0, 71}},      {KEY_END, {0, 79}},
-    {KEY_PPAGE, {0, 73}},     {KEY_NPAGE, {0, 81}},     {KEY_IC, {0, 82}},
-    {KEY_DC, {0, 83}},        {KEY_BACKSPACE, {8, 14}}, {KEY_ENTER, {13, 28}},
-    {KEY_BTAB, {0, 15}},
-    // Shifted cursor keys are the plain ones, as with Num Lock off.
-    {KEY_SR, {0, 72}},        {KEY_SF, {0, 80}},        {KEY_SLEFT, {0, 75}},
-    {KEY_SRIGHT, {0, 77}},    {KEY_SHOME, {0, 71}},     {KEY_SEND, {0, 79}},
-    {KEY_SPREVIOUS, {0, 73}}, {KEY_SNEXT, {0, 81}},     {KEY_SIC, {0, 82}},
-    {KEY_SDC, {0, 83}},
-    {KEY_F(1), {0, 59}},      {KEY_F(2), {0, 60}},      {KEY_F(3), {0, 61}},
-    {KEY_F(4), {0, 62}},      {KEY_F(5), {0, 63}},      {KEY_F(6), {0, 64}},
-    {KEY_F(7), {0, 65}},      {KEY_F(8), {0, 66}},      {KEY_F(9), {0, 67}},
-    {KEY_F(10), {0, 68}},     {KEY_F(11), {0, 133}},    {KEY_F(12), {0, 134}},
+constexpr KeyCapability Capabilities[] = {
+    {"kcuu1", Named(NamedKey::Up)},
+    {"kcud1", Named(NamedKey::Down)},
+    {"kcub1", Named(NamedKey::Left)},
+    {"kcuf1", Named(NamedKey::Right)},
+    {"khome", Named(NamedKey::Home)},
+    {"kend", Named(NamedKey::End)},
+    {"kpp", Named(NamedKey::PageUp)},
+    {"knp", Named(NamedKey::PageDown)},
+    {"kich1", Named(NamedKey::Insert)},
+    {"kdch1", Named(NamedKey::Delete)},
+    {"kcbt", Named(NamedKey::Tab, Shift)},
+    {"kf1", Named(NamedKey::F1)},
+    {"kf2", Named(NamedKey::F2)},
+    {"kf3", Named(NamedKey::F3)},
+    {"kf4", Named(NamedKey::F4)},
+    {"kf5", Named(NamedKey::F5)},
+    {"kf6", Named(NamedKey::F6)},
+    {"kf7", Named(NamedKey::F7)},
+    {"kf8", Named(NamedKey::F8)},
+    {"kf9", Named(NamedKey::F9)},
+    {"kf10", Named(NamedKey::F10)},
+    {"kf11", Named(NamedKey::F11)},
+    {"kf12", Named(NamedKey::F12)},
     // F13-F24 are Shift+F1-F12 as xterm numbers them.
-    {KEY_F(13), {0, 84}},     {KEY_F(14), {0, 85}},     {KEY_F(15), {0, 86}},
-    {KEY_F(16), {0, 87}},     {KEY_F(17), {0, 88}},     {KEY_F(18), {0, 89}},
-    {KEY_F(19), {0, 90}},     {KEY_F(20), {0, 91}},     {KEY_F(21), {0, 92}},
-    {KEY_F(22), {0, 93}},     {KEY_F(23), {0, 135}},    {KEY_F(24), {0, 136}},
-    {Keypad(11), {'*', 55}},  {Keypad(12), {'+', 78}},  {Keypad(13), {'-', 74}},
-    {Keypad(14), {'/', 53}},  {Keypad(15), {13, 28}},
+    {"kf13", Named(NamedKey::F1, Shift)},
+    {"kf14", Named(NamedKey::F2, Shift)},
+    {"kf15", Named(NamedKey::F3, Shift)},
+    {"kf16", Named(NamedKey::F4, Shift)},
+    {"kf17", Named(NamedKey::F5, Shift)},
+    {"kf18", Named(NamedKey::F6, Shift)},
+    {"kf19", Named(NamedKey::F7, Shift)},
+    {"kf20", Named(NamedKey::F8, Shift)},
+    {"kf21", Named(NamedKey::F9, Shift)},
+    {"kf22", Named(NamedKey::F10, Shift)},
+    {"kf23", Named(NamedKey::F11, Shift)},
+    {"kf24", Named(NamedKey::F12, Shift)},
+    {"kent", Keypad(KeypadKey::Enter)},
+    {"ka1", Keypad(KeypadKey::Digit7)},
+    {"ka2", Keypad(KeypadKey::Digit8)},
+    {"ka3", Keypad(KeypadKey::Digit9)},
+    {"kb1", Keypad(KeypadKey::Digit4)},
+    {"kb2", Keypad(KeypadKey::Digit5)},
+    {"kb3", Keypad(KeypadKey::Digit6)},
+    {"kbeg", Keypad(KeypadKey::Digit5)},
+    {"kc1", Keypad(KeypadKey::Digit1)},
+    {"kc2", Keypad(KeypadKey::Digit2)},
+    {"kc3", Keypad(KeypadKey::Digit3)},
+    {"kpZRO", Keypad(KeypadKey::Digit0)},
+    {"kpDOT", Keypad(KeypadKey::Decimal)},
+    {"kpMUL", Keypad(KeypadKey::Star)},
+    {"kpADD", Keypad(KeypadKey::Plus)},
+    {"kpSUB", Keypad(KeypadKey::Minus)},
+    {"kpDIV", Keypad(KeypadKey::Slash)},
 };
-
-// The numeric keypad's digit keys, which Num Lock switches.
-struct KeypadEntry {
-  int keyCode;
-  BiosKey withNumLock;
-  std::optional<BiosKey> withoutNumLock;
-};
-
-constexpr KeypadEntry KeypadTable[] = {
-    {KEY_A1, {'7', 71}, BiosKey{0, 71}},     {KEY_A3, {'9', 73}, BiosKey{0, 73}},
-    // The middle key does nothing without Num Lock.
-    {KEY_B2, {'5', 76}, std::nullopt},       {KEY_BEG, {'5', 76}, std::nullopt},
-    {KEY_C1, {'1', 79}, BiosKey{0, 79}},     {KEY_C3, {'3', 81}, BiosKey{0, 81}},
-    {Keypad(0), {'0', 82}, BiosKey{0, 82}},  {Keypad(1), {'1', 79}, BiosKey{0, 79}},
-    {Keypad(2), {'2', 80}, BiosKey{0, 80}},  {Keypad(3), {'3', 81}, BiosKey{0, 81}},
-    {Keypad(4), {'4', 75}, BiosKey{0, 75}},  {Keypad(5), {'5', 76}, std::nullopt},
-    {Keypad(6), {'6', 77}, BiosKey{0, 77}},  {Keypad(7), {'7', 71}, BiosKey{0, 71}},
-    {Keypad(8), {'8', 72}, BiosKey{0, 72}},  {Keypad(9), {'9', 73}, BiosKey{0, 73}},
-    {Keypad(10), {'.', 83}, BiosKey{0, 83}},
-};
-
-// The US keyboard's rows: each character with the scan code of its key,
-// counting up from the row's first scan code.
-struct KeyRow {
-  std::string_view characters;
-  std::uint8_t firstScanCode;
-};
-
-constexpr KeyRow KeyRows[] = {
-    {"1234567890-=", 2}, {"!@#$%^&*()_+", 2}, {"qwertyuiop[]", 16}, {"QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", 30}, {"ASDFGHJKL:\"~", 30}, {"\\zxcvbnm,./", 43}, {"|ZXCVBNM<>?", 43},
-    {" ", 57},
-};
-
-std::uint8_t ScanCodeOf(int character) {
-  for (const KeyRow& row : KeyRows) {
-    const std::size_t at = row.characters.find(static_cast<char>(character));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScanCode + at);
-  }
-  return 0;
-}
-
-std::optional<BiosKey> DecodeCharacter(int character) {
-  switch (character) {
-    case 8:
-    case 127:
-      return BiosKey{8, 14};
-    case 9:
-      return BiosKey{9, 15};
-    case 13:
-      return BiosKey{13, 28};
-    case 27:
-      return EscKey;
-    default:
-      break;
-  }
-  if (character >= 1 && character <= 26) {
-    return BiosKey{static_cast<std::uint8_t>(character), ScanCodeOf('a' + character - 1)};
-  }
-  if (character >= 32 && character < 127) {
-    return BiosKey{static_cast<std::uint8_t>(character), ScanCodeOf(character)};
-  }
-  if (character >= 128) {
-    if (const auto code = Pc::UnicodeToCp437(static_cast<char32_t>(character))) return BiosKey{*code, 0};
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
-std::optional<BiosKey> DecodeKey(TerminalKey key, bool numLock) {
-  if (!key.isKeyCode) return DecodeCharacter(key.value);
-  for (const KeyCodeEntry& entry : KeyCodeTable) {
-    if (entry.keyCode == key.value) return entry.key;
-  }
-  for (const KeypadEntry& entry : KeypadTable) {
-    if (entry.keyCode == key.value) return numLock ? entry.withNumLock : entry.withoutNumLock;
-  }
-  return std::nullopt;
+std::span<const KeySequence> CommonKeySequences() { return Sequences; }
+
+std::span<const KeyCapability> KeyCapabilities() { return Capabilities; }
+
+KeyMap::KeyMap() {
+  for (const KeySequence& sequence : Sequences) entries.emplace_back(std::string(sequence.bytes), sequence.key);
 }
 
-std::optional<BiosKey> AltKeyOf(int character) {
-  if (character >= '1' && character <= '9') return BiosKey{0, static_cast<std::uint8_t>(119 + character - '0')};
-  if (character == '0') return BiosKey{0, 129};
-  if (character == '-') return BiosKey{0, 130};
-  if (character == '=') return BiosKey{0, 131};
-  const bool letter = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
-  if (letter) return BiosKey{0, ScanCodeOf(character)};
-  return std::nullopt;
+void KeyMap::Add(std::string_view bytes, SequenceKey key) {
+  if (bytes.size() < 2 || bytes[0] != '\033' || Find(bytes)) return;
+  entries.emplace_back(std::string(bytes), key);
+}
+
+std::optional<SequenceKey> KeyMap::Find(std::string_view bytes) const {
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == bytes; });
+  if (found == entries.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Pc::Modifiers> ModifiersOfParameter(int parameter) {
+  if (parameter < 1 || parameter > 16) return std::nullopt;
+  const int bits = parameter - 1;
+  return Pc::Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
+}
+
+std::optional<Pc::BiosKey> KeystrokeOfSequence(const SequenceKey& key, Pc::Modifiers modifiers, bool numLock) {
+  if (key.kind == SequenceKey::Kind::Keypad) return Pc::KeypadKeystroke(key.keypad, numLock);
+  const Pc::Modifiers held{modifiers.shift || key.modifiers.shift, modifiers.ctrl || key.modifiers.ctrl,
+                           modifiers.alt || key.modifiers.alt};
+  return Pc::KeystrokeOf(key.named, held);
 }
 
 }  // namespace Hosts

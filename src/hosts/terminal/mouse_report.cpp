@@ -1,42 +1,33 @@
 #include "hosts/terminal/mouse_report.h"
 
-#include <curses.h>
-
 namespace Hosts {
 
 namespace {
-struct ButtonBits {
-  mmask_t pressed;
-  mmask_t released;
-  mmask_t clicked;  // any number of clicks
-  int driverBit;
-};
-
-// ncurses numbers the buttons left, middle, right; the driver left, right, middle.
-constexpr ButtonBits Buttons[] = {
-    {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED, 1},
-    {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED, 2},
-    {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED | BUTTON2_DOUBLE_CLICKED | BUTTON2_TRIPLE_CLICKED, 4},
-};
+constexpr int MotionBit = 32;
+constexpr int WheelBits = 64 | 128;  // the wheel, and buttons 8-11
+constexpr int NoButton = 3;
 }  // namespace
 
-ButtonChange ButtonsAfter(int buttons, unsigned long bstate) {
-  ButtonChange change{buttons, buttons};
-  for (const ButtonBits& button : Buttons) {
-    if (bstate & button.pressed) {
-      change.now |= button.driverBit;
-      change.afterwards |= button.driverBit;
-    }
-    if (bstate & button.released) {
-      change.now &= ~button.driverBit;
-      change.afterwards &= ~button.driverBit;
-    }
-    if (bstate & button.clicked) {
-      change.now |= button.driverBit;
-      change.afterwards &= ~button.driverBit;
-    }
+int DriverButtonBit(int button) {
+  // xterm numbers the buttons left, middle, right; the driver left, right, middle.
+  switch (button) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 2;
+    default: return 0;
   }
-  return change;
+}
+
+int ButtonsHeldAfter(int held, const MouseReport& report) {
+  if (report.code < 0 || (report.code & WheelBits) != 0) return held;
+  const int button = report.code & 3;
+  if (button == NoButton) {
+    // Motion with nothing held, or the old forms' release of every button.
+    return (report.code & MotionBit) != 0 || !report.sgr || report.released ? 0 : held;
+  }
+  const int bit = DriverButtonBit(button);
+  if (report.released && (report.code & MotionBit) == 0) return held & ~bit;
+  return held | bit;
 }
 
 }  // namespace Hosts

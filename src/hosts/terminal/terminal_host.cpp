@@ -5,17 +5,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <vector>
 
 #include "hosts/terminal/console_locks.h"
-#include "hosts/terminal/input_characters.h"
-#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/mouse_report.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
@@ -26,21 +27,33 @@ namespace Hosts {
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+namespace {
+
+bool OverRemoteLink() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
+
+}  // namespace
+
 struct TerminalHost::Terminal {
   SignalWatch signals;  // before ncurses starts, which then leaves them to us
   TerminalSession session;
   ScreenPainter painter{session};
-  CharacterAssembler characters;
-  KeyDecoder decoder;
+  InputDecoder decoder{session.Keys(), OverRemoteLink() ? InputDecoder::RemoteEscapeWaitSeconds
+                                                        : InputDecoder::LocalEscapeWaitSeconds};
   ScreenLayout layout = session.Layout();
-  int mouseButtons = 0;
-  std::optional<int> buttonsAfterwards;  // a click's release, due next time
-  // Reports taken from ncurses but not yet given to the mouse, oldest first.
-  std::deque<MEVENT> mouseReports;
+  int buttonsHeld = 0;  // as the terminal's reports tell
+  int buttonsIgnored = 0;  // held, but pressed outside the pointer's window
+  int mouseButtons = 0;  // what the driver shows: held and not ignored
+  // Reports read but not yet given to the mouse, oldest first.
+  std::deque<MouseReport> mouseReports;
+  bool readingClicks = false;  // the game read the mouse before its last wait
   bool repaintNeeded = false;
 };
 
 namespace {
+
+// A report that stands for every button let go (the focus went elsewhere),
+// the pointer staying where it is.
+constexpr MouseReport AllReleased{3, false, false, 0, 0};
 
 // How long a poll waits for a deadline: rounded up, so that the deadline
 // has passed when it returns.
@@ -83,10 +96,11 @@ void TerminalHost::Present() {
     clearok(curscr, TRUE);
     t.painter.ForgetTerminal();
   }
-  // The game looks at the mouse while its pointer shows, and until the
-  // buttons of a click are released. Switched before the screen is drawn,
-  // so that what the player sees can already be clicked.
-  t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.mouseButtons != 0);
+  // The game looks at the mouse while its pointer shows, while it reads
+  // the buttons (the pointer hidden, as during the mouse question), and
+  // until the buttons of a click are released. Switched before the screen
+  // is drawn, so that what the player sees can already be clicked.
+  t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks || t.buttonsHeld != 0);
   t.painter.Paint(machine, t.layout);
 }
 
@@ -103,88 +117,113 @@ void TerminalHost::FollowSignals() {
   }
 }
 
-bool TerminalHost::TakeInput() {
+void TerminalHost::ReadTerminal(std::vector<InputEvent>& events) {
   Terminal& t = *terminal;
-  bool delivered = false;
   const double nowSeconds = MonotonicSeconds();
-  const auto deliver = [&](const std::vector<Pc::BiosKey>& keys) {
-    // While the notice shows, the game gets nothing: the player cannot see
-    // what a key would do.
-    if (keys.empty() || t.painter.ShowingNotice()) return;
-    for (const Pc::BiosKey& key : keys) machine.keyboard.Push(key);
-    delivered = true;
-  };
-  if (t.buttonsAfterwards) {
-    t.mouseButtons = *t.buttonsAfterwards;
-    t.buttonsAfterwards.reset();
-    machine.mouse.HostSetButtons(t.mouseButtons);
-    return true;
+  const bool numLock = machine.keyboard.NumLockOn();
+  // What is there now, without waiting; a flood is taken in parts, so that
+  // the screen and the clock keep up.
+  constexpr int MaxReads = 16;
+  char bytes[4096];
+  for (int reads = 0; reads < MaxReads; ++reads) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) break;
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) break;
+    t.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, numLock, events);
   }
-  // The game polls the buttons: a press and its release given in one go
-  // would never be seen. After a change of the buttons the rest waits, in
-  // ncurses or here, for the next call.
-  if (!t.mouseReports.empty()) {
-    if (GiveMouseReports()) return true;
-    delivered = true;
-  }
-  // Bytes and key codes; the characters are put together here. What is no
-  // key (a mouse report, a resize, bytes that are no character) leaves an
-  // ESC before it without a partner: the Esc key, not Alt with what follows.
-  int result = 0;
-  while ((result = wgetch(stdscr)) != ERR) {
-    const bool isKeyCode = result >= KEY_MIN;
-    if (isKeyCode) t.characters.Reset();
-    if (isKeyCode && result == KEY_RESIZE) {
-      deliver(t.decoder.InputDrained());
-      t.repaintNeeded = true;
-    } else if (isKeyCode && result == KEY_MOUSE) {
-      deliver(t.decoder.InputDrained());
-      TakeMouseReports();
-      if (t.mouseReports.empty()) continue;
-      if (GiveMouseReports()) return true;
-      delivered = true;
-    } else if (isKeyCode) {
-      deliver(t.decoder.Feed(TerminalKey{true, result}, nowSeconds, machine.keyboard.NumLockOn()));
-    } else {
-      const AssembledCharacter assembled = t.characters.Feed(static_cast<unsigned char>(result));
-      if (assembled.dropped) deliver(t.decoder.InputDrained());
-      if (assembled.character) {
-        deliver(t.decoder.Feed(TerminalKey{false, static_cast<int>(*assembled.character)}, nowSeconds,
-                               machine.keyboard.NumLockOn()));
-      }
+  t.decoder.Expire(nowSeconds, events);
+}
+
+bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
+  Terminal& t = *terminal;
+  // While the notice shows, the game gets nothing: the player cannot see
+  // what a key or a click would do.
+  if (t.painter.ShowingNotice()) return false;
+  bool delivered = false;
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::Key:
+        machine.keyboard.Push(event.key);
+        delivered = true;
+        break;
+      case InputEvent::Kind::Mouse:
+        t.mouseReports.push_back(event.mouse);
+        break;
+      case InputEvent::Kind::FocusOut:
+        t.mouseReports.push_back(AllReleased);
+        break;
+      case InputEvent::Kind::FocusIn:
+        break;
     }
   }
-  deliver(t.decoder.InputDrained());
   return delivered;
 }
 
-void TerminalHost::TakeMouseReports() {
+bool TerminalHost::TakeInput() {
   Terminal& t = *terminal;
-  // Reports that came in one read are one KEY_MOUSE, and getmouse gives
-  // them newest first.
-  std::vector<MEVENT> newestFirst;
-  MEVENT event{};
-  while (getmouse(&event) == OK) newestFirst.push_back(event);
-  if (t.painter.ShowingNotice()) return;
-  t.mouseReports.insert(t.mouseReports.end(), newestFirst.rbegin(), newestFirst.rend());
+  // The game polls the buttons: a press and its release given in one go
+  // would never be seen. After a change of the buttons the rest waits for
+  // the next call.
+  if (!t.mouseReports.empty() && GiveMouseReports()) return true;
+  std::vector<InputEvent> events;
+  ReadTerminal(events);
+  bool delivered = Deliver(events);
+  if (!t.mouseReports.empty()) {
+    if (GiveMouseReports()) return true;
+    delivered = true;  // the pointer moved
+  }
+  return delivered;
+}
+
+void TerminalHost::TakeWaitingInput() {
+  Terminal& t = *terminal;
+  FollowSignals();
+  std::vector<InputEvent> events;
+  ReadTerminal(events);
+  Deliver(events);
+  // The buttons as they are now: a click typed ahead is over.
+  while (!t.mouseReports.empty()) GiveMouseReports();
+  // Whether the game reads the mouse is seen from here on.
+  machine.mouse.TakeStatusRead();
 }
 
 bool TerminalHost::GiveMouseReports() {
   Terminal& t = *terminal;
   while (!t.mouseReports.empty()) {
-    const MEVENT event = t.mouseReports.front();
+    const MouseReport report = t.mouseReports.front();
     t.mouseReports.pop_front();
-    const PcCell cell = t.layout.PcCellAt(TerminalCell{event.y, event.x});
-    machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column),
-                             Pc::MouseDriver::CellToPixelY(cell.row));
-    const int buttonsBefore = t.mouseButtons;
-    const ButtonChange change = ButtonsAfter(t.mouseButtons, event.bstate);
-    t.mouseButtons = change.now;
-    if (change.afterwards != change.now) t.buttonsAfterwards = change.afterwards;
+    bool outsideWindow = false;
+    if (report.column >= 1 && report.row >= 1) {
+      // The drawn pointer follows the real one, held inside the window; a
+      // press while the real one is outside it, or off the screen, is no
+      // click.
+      const TerminalCell at{report.row - 1, report.column - 1};
+      const PcCell cell = t.layout.PcCellAt(at);
+      machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column), Pc::MouseDriver::CellToPixelY(cell.row));
+      const Pc::MouseDriver& mouse = machine.mouse;
+      outsideWindow = t.layout.TerminalCellOf(cell) != at ||
+                      cell.column < Pc::MouseDriver::ColumnOfPixel(mouse.MinX()) ||
+                      cell.column > Pc::MouseDriver::ColumnOfPixel(mouse.MaxXLimit()) ||
+                      cell.row < Pc::MouseDriver::RowOfPixel(mouse.MinY()) ||
+                      cell.row > Pc::MouseDriver::RowOfPixel(mouse.MaxYLimit());
+    }
+    const int heldBefore = t.buttonsHeld;
+    t.buttonsHeld = ButtonsHeldAfter(t.buttonsHeld, report);
+    if (outsideWindow) t.buttonsIgnored |= t.buttonsHeld & ~heldBefore;
+    t.buttonsIgnored &= t.buttonsHeld;
+    const int shownBefore = t.mouseButtons;
+    t.mouseButtons = t.buttonsHeld & ~t.buttonsIgnored;
     machine.mouse.HostSetButtons(t.mouseButtons);
-    if (t.mouseButtons != buttonsBefore) return true;
+    if (t.mouseButtons != shownBefore) return true;
   }
   return false;
+}
+
+double TerminalHost::SequenceTimeout() const {
+  const std::optional<double> deadline = terminal->decoder.Deadline();
+  if (!deadline) return -1;
+  return std::max(0.0, *deadline - Pc::MonotonicSeconds());
 }
 
 void TerminalHost::AwaitActivity(double timeoutSeconds) {
@@ -204,6 +243,7 @@ void TerminalHost::AwaitActivity(double timeoutSeconds) {
 }
 
 void TerminalHost::WaitForInput() {
+  terminal->readingClicks = machine.mouse.TakeStatusRead();
   Present();
   for (;;) {
     if (TakeInput()) return;
@@ -212,7 +252,7 @@ void TerminalHost::WaitForInput() {
       Present();
       continue;
     }
-    AwaitActivity(-1);
+    AwaitActivity(SequenceTimeout());
   }
 }
 
@@ -224,7 +264,8 @@ void TerminalHost::WaitUntil(double monotonicSeconds) {
     if (terminal->repaintNeeded) Present();
     const double left = monotonicSeconds - MonotonicSeconds();
     if (left <= 0) return;
-    AwaitActivity(left);
+    const double sequenceLeft = SequenceTimeout();
+    AwaitActivity(sequenceLeft < 0 ? left : std::min(left, sequenceLeft));
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/terminal_error.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -32,17 +34,23 @@ class TerminalHost final : public Pc::Host {
   Pc::WallClockTime LocalTime() override;
   void Bell() override;
   void ShiftFlagsWritten(std::uint8_t flags) override;
+  void TakeWaitingInput() override;
 
  private:
   void Present();
   void FollowSignals();
-  // Reads all the input ncurses has; true when some reached the machine.
+  // Reads what the terminal has sent, without waiting, into events.
+  void ReadTerminal(std::vector<InputEvent>& events);
+  // Keys to the keyboard, reports to the queue; true when a key went in.
+  bool Deliver(const std::vector<InputEvent>& events);
+  // Takes the input there is; true when some reached the machine.
   bool TakeInput();
-  // Takes every report ncurses holds into the host's queue.
-  void TakeMouseReports();
   // Gives the queued reports to the mouse, up to the first that changes
   // its buttons; true if one did.
   bool GiveMouseReports();
+  // How long the poll may wait before an unfinished sequence is given up;
+  // negative when none waits.
+  double SequenceTimeout() const;
   // Blocks until input or a signal arrives, or the time (if not negative)
   // has passed.
   void AwaitActivity(double timeoutSeconds);

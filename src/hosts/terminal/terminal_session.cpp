@@ -23,10 +23,11 @@ namespace Hosts {
 
 namespace {
 
-constexpr std::string_view MouseMotionOn = "\033[?1002h\033[?1003h";
+// Buttons and motion reported, with focus reports (1004), which tell of a
+// release the terminal kept when its window lost the focus.
+constexpr std::string_view MouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1004h";
 constexpr std::string_view MouseSgrOn = "\033[?1006h";
-constexpr std::string_view MouseAllOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-constexpr std::string_view MouseBasicOn = "\033[?1000h";
+constexpr std::string_view MouseAllOff = "\033[?1004l\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr std::string_view CursorStyleDefault = "\033[0 q";
 constexpr std::string_view CursorStyleFormat = "\033[%p1%d q";
 
@@ -59,7 +60,9 @@ struct Description {
   std::string term;
   bool cursorStyle = false;
   std::string cursorStyleFormat;
+  bool mouse = false;  // it names the mouse's report
   bool sgrMouse = false;
+  KeyMap keys;
   std::string enterModes;  // after a stop, besides mouse and cursor
   std::string leaveModes;  // in the order they are undone
   std::string clearOnLeaving;  // when there is no screen of the user's to go back to
@@ -86,7 +89,9 @@ Description ReadDescription() {
   description.cursorStyleFormat = Capability("Ss");
   description.cursorStyle = !description.cursorStyleFormat.empty() || KnownToTakeCursorStyle(name);
   if (description.cursorStyleFormat.empty()) description.cursorStyleFormat = CursorStyleFormat;
+  description.mouse = !Capability("kmous").empty();
   description.sgrMouse = Capability("kmous") == "\033[<";
+  for (const KeyCapability& key : KeyCapabilities()) description.keys.Add(Capability(key.name), key.key);
 
   // Without an alternate screen the user's screen cannot be given back:
   // it is cleared instead (in the default colours), so that the game's
@@ -105,13 +110,6 @@ Description ReadDescription() {
   return description;
 }
 
-void RegisterKeypadSequences() {
-  for (const KeypadSequence& keypad : ApplicationKeypadSequences) {
-    const std::string sequence(keypad.sequence);
-    if (key_defined(sequence.c_str()) == 0) define_key(sequence.c_str(), keypad.keyCode);
-  }
-}
-
 ColorMode SetUpColors() {
   if (!has_colors() || EnvironmentSet("NO_COLOR")) return ColorMode::None;
   if (start_color() != OK) return ColorMode::None;
@@ -125,13 +123,6 @@ ColorMode SetUpColors() {
               static_cast<short>(colors.background));
   }
   return mode;
-}
-
-bool SetUpMouse() {
-  const mmask_t wanted = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
-  if (mousemask(wanted, nullptr) == 0 || !has_mouse()) return false;
-  mouseinterval(0);
-  return true;
 }
 
 }  // namespace
@@ -166,7 +157,6 @@ TerminalSession::TerminalSession() {
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   typeahead(-1);  // never cut a screen update short for waiting input
-  set_escdelay(25);
   leaveok(stdscr, FALSE);
   // Ctrl+S and Ctrl+Q are keys for the game, not flow control.
   termios programModes{};
@@ -175,23 +165,19 @@ TerminalSession::TerminalSession() {
   tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
   def_prog_mode();
 
-  RegisterKeypadSequences();
   capabilities.colorMode = SetUpColors();
-  capabilities.mouse = SetUpMouse();
+  capabilities.mouse = description.mouse;
+  keys = description.keys;
 
   std::string enter = description.enterModes;
   if (capabilities.mouse) {
-    std::string motion(MouseMotionOn);
-    if (description.sgrMouse) motion += MouseSgrOn;
-    // ncurses' own mouse mode (1000) goes out with its first update and
-    // would replace motion reporting if that went first. ncurses' putp
-    // output is not in order with its updates, so all bytes of our own go
+    mouseOn = MouseOn;
+    if (description.sgrMouse) mouseOn += MouseSgrOn;
+    // ncurses' output is not in order with bytes of our own: these go
     // straight to the terminal after an update.
     doupdate();
-    TerminalRestore::WriteToTerminal(motion);
-    enter += MouseBasicOn;
-    enter += motion;
-    mouseOn = std::string(MouseBasicOn) + motion;
+    TerminalRestore::WriteToTerminal(mouseOn);
+    enter += mouseOn;
     mouseReporting = true;
   }
   leaveModes = std::string(MouseAllOff);

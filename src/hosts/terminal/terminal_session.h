@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/terminal/cursor_style.h"
+#include "hosts/terminal/key_table.h"
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/terminal_colors.h"
 
@@ -16,7 +17,7 @@ namespace Hosts {
 struct TerminalCapabilities {
   ColorMode colorMode = ColorMode::None;
   bool unicode = false;  // the locale is UTF-8
-  bool mouse = false;  // ncurses decodes this terminal's mouse reports
+  bool mouse = false;  // the terminal reports the mouse
   bool cursorStyle = false;  // DECSCUSR can set the cursor's shape
 };
 
@@ -30,6 +31,9 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   const TerminalCapabilities& Capabilities() const { return capabilities; }
+  // The sequences of this terminal's keys: the common forms and those of
+  // its description.
+  const KeyMap& Keys() const { return keys; }
   ScreenLayout Layout() const;
 
   // The window changed size: tells ncurses the new one.
@@ -47,6 +51,7 @@ class TerminalSession {
 
  private:
   TerminalCapabilities capabilities;
+  KeyMap keys;
   std::string cursorStyleFormat;  // Ss, or DECSCUSR itself
   std::string leaveModes;  // what endwin leaves on: mouse motion, cursor style
   std::string mouseOn;  // the report modes, when the terminal has a mouse

@@ -1,36 +1,45 @@
-// ncurses' mouse event bits to the mouse driver's button word.
+// The buttons a mouse report shows held, in every encoding.
 #include <gtest/gtest.h>
-
-#include <curses.h>
 
 #include "hosts/terminal/mouse_report.h"
 
 namespace {
 
-TEST(MouseReportTest, PressesAndReleasesSetAndClearTheDriversBits) {
+using Hosts::MouseReport;
+
+constexpr int Left = 1;  // the driver's bits
+constexpr int Right = 2;
+constexpr int Middle = 4;
+
+MouseReport Sgr(int code, bool released) { return MouseReport{code, released, true, 10, 5}; }
+MouseReport Old(int code) { return MouseReport{code, false, false, 10, 5}; }
+
+TEST(MouseReportTest, EachReportSaysWhichButtonsAreHeld) {
   struct Case {
     const char* name;
     int before;
-    mmask_t bstate;
-    int now;
-    int afterwards;
+    MouseReport report;
+    int after;
   };
   const Case cases[] = {
-      {"left press", 0, BUTTON1_PRESSED, 1, 1},
-      {"left release", 1, BUTTON1_RELEASED, 0, 0},
-      {"right press", 0, BUTTON3_PRESSED, 2, 2},
-      {"middle press", 0, BUTTON2_PRESSED, 4, 4},
-      {"right release keeps left", 3, BUTTON3_RELEASED, 1, 1},
-      {"motion keeps what is held", 5, REPORT_MOUSE_POSITION, 5, 5},
-      {"wheel is no button", 0, BUTTON4_PRESSED, 0, 0},
-      {"a click is a press, then a release", 0, BUTTON1_CLICKED, 1, 0},
-      {"a right double click while left is held", 1, BUTTON3_DOUBLE_CLICKED, 3, 1},
+      {"SGR left press", 0, Sgr(0, false), Left},
+      {"SGR middle press", 0, Sgr(1, false), Middle},
+      {"SGR right press", Left, Sgr(2, false), Left | Right},
+      {"SGR middle release keeps the others", Left | Middle, Sgr(1, true), Left},
+      {"SGR release of a button not held", Left, Sgr(2, true), Left},
+      {"SGR motion with the middle button held", 0, Sgr(33, false), Middle},
+      {"SGR motion with none held lets a lost release go", Middle | Left, Sgr(35, false), 0},
+      {"SGR motion with modifiers and none held", Middle, Sgr(35 + 4 + 16, false), 0},
+      {"SGR wheel changes nothing", Middle, Sgr(64, false), Middle},
+      {"SGR wheel with motion changes nothing", Left, Sgr(96, false), Left},
+      {"old form press", 0, Old(1), Middle},
+      {"old form release lets all go", Left | Middle | Right, Old(3), 0},
+      {"old form motion with none held", Middle, Old(35), 0},
+      {"old form motion with left held", 0, Old(32), Left},
+      {"old form wheel", Left, Old(65), Left},
+      {"a code beyond the buttons", Right, Old(131), Right},
   };
-  for (const Case& c : cases) {
-    const Hosts::ButtonChange change = Hosts::ButtonsAfter(c.before, c.bstate);
-    EXPECT_EQ(change.now, c.now) << c.name;
-    EXPECT_EQ(change.afterwards, c.afterwards) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Hosts::ButtonsHeldAfter(c.before, c.report), c.after) << c.name;
 }
 
 }  // namespace

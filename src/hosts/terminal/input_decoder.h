@@ -1,0 +1,90 @@
+// Turns the bytes the terminal sends into the PC's keystrokes and into
+// mouse and focus reports. Escape sequences in every common form are
+// decoded here (ncurses' own key translation is not used): keys by the key
+// table, mouse reports in all their encodings whatever was asked for,
+// focus reports; control strings (OSC, DCS, APC, PM, SOS) are swallowed
+// whole. An ESC that nothing follows within the escape wait is the Esc key;
+// ESC and a character are Alt with it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/terminal/input_characters.h"
+#include "hosts/terminal/key_table.h"
+#include "hosts/terminal/mouse_report.h"
+#include "pc/keyboard.h"
+
+namespace Hosts {
+
+struct InputEvent {
+  enum class Kind { Key, Mouse, FocusIn, FocusOut };
+  Kind kind = Kind::Key;
+  Pc::BiosKey key;  // for a key
+  MouseReport mouse;  // for a mouse report
+  bool operator==(const InputEvent&) const = default;
+};
+
+class InputDecoder {
+ public:
+  // The wait for the rest of a sequence after its ESC: short at home, so
+  // that Esc answers at once; longer over a network link, whose delays
+  // would otherwise split a cursor key into Esc and letters.
+  static constexpr double LocalEscapeWaitSeconds = 0.025;
+  static constexpr double RemoteEscapeWaitSeconds = 0.1;
+  // Bytes in a control string beyond which it is taken as never ending.
+  static constexpr std::size_t MaxControlStringBytes = 4096;
+
+  explicit InputDecoder(KeyMap keys = {}, double escapeWaitSeconds = LocalEscapeWaitSeconds);
+
+  // Bytes read at nowSeconds; the events they complete are appended.
+  void Feed(std::string_view bytes, double nowSeconds, bool numLock, std::vector<InputEvent>& events);
+  // When an unfinished sequence is to be given up (an ESC alone becomes
+  // Esc), if one is waiting.
+  std::optional<double> Deadline() const;
+  // Gives up what has waited past its deadline.
+  void Expire(double nowSeconds, std::vector<InputEvent>& events);
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, MouseBytes, ControlString, ControlStringEscape };
+
+  void Byte(unsigned char byte, double nowSeconds, bool numLock, std::vector<InputEvent>& events);
+  void Ground(unsigned char byte, bool numLock, std::vector<InputEvent>& events);
+  void Escape(unsigned char byte, bool numLock, std::vector<InputEvent>& events);
+  // Collects a parameter byte; false when the byte is no parameter byte.
+  bool Parameter(unsigned char byte);
+  void DispatchCsi(unsigned char final, bool numLock, std::vector<InputEvent>& events);
+  void DispatchSs3(unsigned char final, bool numLock, std::vector<InputEvent>& events);
+  void MouseByte(unsigned char byte, std::vector<InputEvent>& events);
+  void MouseValue(int value, std::vector<InputEvent>& events);
+  void GiveUp(std::vector<InputEvent>& events);
+  void Start(State next);
+  void Key(const std::optional<Pc::BiosKey>& key, std::vector<InputEvent>& events);
+  void SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers, bool numLock,
+                   std::vector<InputEvent>& events);
+  double WaitSeconds() const;
+
+  static constexpr std::size_t MaxParameters = 16;
+  static constexpr std::size_t MaxSequenceBytes = 64;
+
+  KeyMap keys;
+  double escapeWaitSeconds;
+  CharacterAssembler characters;
+  State state = State::Ground;
+  double lastSeconds = 0;  // when the current sequence's last byte came
+  std::string sequence;  // its bytes from the ESC, up to MaxSequenceBytes
+  bool malformed = false;
+  char privateMarker = 0;
+  bool intermediate = false;
+  int parameters[MaxParameters] = {};
+  std::size_t parameterCount = 0;
+  int mouseValues[3] = {};
+  int mouseCount = 0;
+  int utf8Lead = 0;  // the first byte of a two-byte mouse coordinate
+  char stringOpener = 0;
+  std::size_t stringBytes = 0;
+};
+
+}  // namespace Hosts
