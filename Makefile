@@ -43,7 +43,7 @@ web: deps
 # The page's tests drive the system's Chromium with playwright-core, whose
 # version the lock file holds.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
-	cd tests/web && npm ci --no-audit --no-fund
+	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
 
 web-test: web tests/web/node_modules/.package-lock.json
 	cmake --preset web-test

@@ -53,22 +53,19 @@ var ZifferonPage = (() => {
   };
 
   // --- the picture ----------------------------------------------------------
-  // The VGA renderer's picture, drawn in the program; the page copies the
-  // part that changed onto the canvas.
+  // The VGA renderer's picture, drawn in the program; the page puts the part
+  // that changed onto the canvas.
   const context = canvas.getContext('2d', { alpha: false });
-  let picture = null;
 
   page.setPictureSize = (width, height) => {
     canvas.width = width;
     canvas.height = height;
   };
 
+  // The bytes of the part that changed, at x, y on the picture.
   page.putPixels = (at, x, y, width, height) => {
-    if (!picture || picture.at !== at || picture.image.data.buffer !== HEAPU8.buffer) {
-      const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4);
-      picture = { at, image: new ImageData(bytes, canvas.width, canvas.height) };
-    }
-    context.putImageData(picture.image, 0, 0, x, y, width, height);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), x, y);
     if (page.log) page.log('paint');
   };
 

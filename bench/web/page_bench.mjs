@@ -48,9 +48,11 @@ async function loadTimes(browser, origin) {
               `slowest ${Math.max(...times).toFixed(1)} ms`);
 }
 
+// The renderer's main thread: all its tasks, and the script among them.
 async function busySeconds(session) {
   const { metrics } = await session.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'TaskDuration').value;
+  const value = (name) => metrics.find((m) => m.name === name).value;
+  return { task: value('TaskDuration'), script: value('ScriptDuration') };
 }
 
 async function idle(browser, origin, what, reach) {
@@ -59,13 +61,16 @@ async function idle(browser, origin, what, reach) {
   await reach(page);
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
-  const waitsBefore = await page.evaluate(() => zifferonTest.paints);
+  const paintsBefore = await page.evaluate(() => zifferonTest.paints);
   const before = await busySeconds(session);
   await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
-  const busy = await busySeconds(session) - before;
-  const paints = await page.evaluate(() => zifferonTest.paints) - waitsBefore;
+  const after = await busySeconds(session);
+  const busy = after.task - before.task;
+  const script = after.script - before.script;
+  const paints = await page.evaluate(() => zifferonTest.paints) - paintsBefore;
   console.log(`  ${what}: ${(busy / IdleSeconds * 100).toFixed(3)} % of one core ` +
-              `(${(busy * 1000).toFixed(1)} ms in ${IdleSeconds} s, ${paints} paints)`);
+              `(${(busy * 1000).toFixed(1)} ms in ${IdleSeconds} s, ${(script * 1000).toFixed(1)} ms of it script; ` +
+              `${paints} paints)`);
   await page.close();
 }
 

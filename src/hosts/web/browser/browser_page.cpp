@@ -40,7 +40,7 @@ std::span<std::uint8_t> FontBuffer(std::size_t size) {
 }
 
 BrowserPage::BrowserPage()
-    : canvasBytes(static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4), 0xFF) {
+    : canvasBytes(static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4)) {
   PageSetPictureSize(Vga::PictureWidth, Vga::PictureHeight);
   const int size = PageFetchFont();
   std::string error = "the font did not load";
@@ -66,13 +66,15 @@ void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
   if (!renderer) return;
   const Vga::Rect changed = renderer->Draw(machine.screen, machine.mouse.PointerOn(machine.screen), cursorLit);
   if (changed.Empty()) return;
+  // The changed part alone, row after row, as the canvas takes it.
+  std::uint8_t* bytes = canvasBytes.data();
   for (int y = changed.y; y < changed.y + changed.height; ++y) {
     for (int x = changed.x; x < changed.x + changed.width; ++x) {
       const std::uint32_t pixel = renderer->PixelAt(x, y);  // 0xFFRRGGBB
-      std::uint8_t* bytes = &canvasBytes[static_cast<std::size_t>((y * Vga::PictureWidth + x) * 4)];
-      bytes[0] = static_cast<std::uint8_t>(pixel >> 16);
-      bytes[1] = static_cast<std::uint8_t>(pixel >> 8);
-      bytes[2] = static_cast<std::uint8_t>(pixel);
+      *bytes++ = static_cast<std::uint8_t>(pixel >> 16);
+      *bytes++ = static_cast<std::uint8_t>(pixel >> 8);
+      *bytes++ = static_cast<std::uint8_t>(pixel);
+      *bytes++ = 0xFF;
     }
   }
   PagePutPixels(canvasBytes.data(), changed.x, changed.y, changed.width, changed.height);

@@ -31,7 +31,8 @@ class BrowserPage final : public Page {
 
  private:
   std::optional<Vga::TextRenderer> renderer;
-  // The picture as the canvas takes it: red, green, blue, alpha bytes.
+  // The part of the picture that changed, as the canvas takes it: red,
+  // green, blue and alpha bytes, row after row.
   std::vector<std::uint8_t> canvasBytes;
 };
 
