@@ -2,8 +2,10 @@
 // waiting game keeps the browser idle.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { expectText, openPage, PlayersPage } from './browser.mjs';
+import { cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { expectText, openPage, PlayersPage, TestPage } from './browser.mjs';
 
 test("the players' page loads its own files and nothing else, and has no test hook", async () => {
   const { page, origin, requested, errors, close } = await openPage(PlayersPage);
@@ -105,5 +107,21 @@ test('the full-screen button shows the picture alone on the screen, and again in
     await page.waitForFunction(() => document.fullscreenElement === null);
   } finally {
     await close();
+  }
+});
+
+test('without its font the page says so, and the game still runs', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'zifferon-page-'));
+  cpSync(TestPage, folder, { recursive: true });
+  rmSync(join(folder, 'default8x16.psf'));
+  const { page, errors, close } = await openPage(folder);
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    assert.match(await page.locator('#again').textContent(), /^Cannot show the game: .*font/);
+    assert.equal(await page.locator('#again').isVisible(), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+    rmSync(folder, { recursive: true, force: true });
   }
 });
