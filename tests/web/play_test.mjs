@@ -158,10 +158,12 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
     await clickCell(page, 25, 10);
     await expectText(page, 10, 32, 'Play the Game');
 
-    // The menu moves the game's pointer to the first item; the player's
-    // moves move it from there.
-    const item = await snapshot(page);
-    assert.equal(item.pointer.visible, true);
+    // The game's pointer shows where the player's is, kept to the menu's
+    // items: the nearest cell of them.
+    const { pointer } = await snapshot(page);
+    assert.equal(pointer.visible, true);
+    // The player's is still on row 25, column 10, where it clicked.
+    assert.deepEqual([Math.floor(pointer.y / 8) + 1, Math.floor(pointer.x / 8) + 1], [16, 32]);
     await clickCell(page, 10, 36);
     await expectText(page, 14, 34, 'How many players?');
     await expectText(page, 15, 34, '1 2 3 4');
