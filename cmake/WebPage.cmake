@@ -5,9 +5,9 @@ option(ZIFFERON_PAGE_TEST_HOOK "Let the page's tests read the screen and the ton
 
 # The VGA text renderer without its font file reader, which needs zlib: the
 # page hands the renderer the font's bytes itself.
-add_library(zifferon_vga STATIC
-  ${CMAKE_SOURCE_DIR}/src/hosts/vga/psf_font.cpp
-  ${CMAKE_SOURCE_DIR}/src/hosts/vga/text_renderer.cpp)
+file(GLOB vga_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/hosts/vga/*.cpp)
+list(REMOVE_ITEM vga_sources ${CMAKE_SOURCE_DIR}/src/hosts/vga/font_file.cpp)
+add_library(zifferon_vga STATIC ${vga_sources})
 target_include_directories(zifferon_vga PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zifferon_vga PUBLIC zifferon_pc)
 
