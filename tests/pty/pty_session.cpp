@@ -290,6 +290,20 @@ void PtySession::SendSignal(int signalNumber) {
   kill(job > 0 ? -job : child, signalNumber);
 }
 
+void PtySession::ShellTakesTheTerminal(std::string_view report) {
+  int freshMaster = -1;
+  int freshSlave = -1;
+  if (openpty(&freshMaster, &freshSlave, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  termios shellModes{};
+  tcgetattr(freshSlave, &shellModes);
+  close(freshSlave);
+  close(freshMaster);
+  tcsetattr(master, TCSANOW, &shellModes);
+  vterm_input_write(terminal, report.data(), report.size());
+}
+
 void PtySession::HoldOutput(bool held) {
   const char* slaveName = ptsname(master);
   const int slave = slaveName == nullptr ? -1 : open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);

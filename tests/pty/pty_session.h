@@ -73,6 +73,10 @@ class PtySession {
   void MoveMouse(int row, int column);
   void Resize(int rows, int columns);
   void SendSignal(int signalNumber);
+  // What an interactive shell does when its job stops from outside
+  // (SIGSTOP, with no chance to give the terminal back): puts its own line
+  // modes (a new terminal's) on the terminal and prints its report.
+  void ShellTakesTheTerminal(std::string_view report);
   // The terminal stops taking the program's output, as with flow control,
   // so that the program blocks in its next write; false takes it again.
   void HoldOutput(bool held);

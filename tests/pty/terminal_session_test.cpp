@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pty/game_steps.h"
 #include "pty/plain_run.h"
@@ -40,11 +41,16 @@ TEST(TerminalSession, EndingSignalsRestoreTheTerminalAtOnce) {
     int signalNumber;
     const char* typed;  // what the user types to send it, or nullptr to kill(2) it
   };
+  // Every signal whose default action ends a process: sent by the user,
+  // by a timer or limit left to run out, or by any program at all.
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, nullptr},
-      {"SIGHUP", SIGHUP, nullptr},
-      {"Ctrl+C", SIGINT, "\x03"},
-      {"Ctrl+\\", SIGQUIT, "\x1c"},
+      {"SIGTERM", SIGTERM, nullptr},     {"SIGHUP", SIGHUP, nullptr},       {"Ctrl+C", SIGINT, "\x03"},
+      {"Ctrl+\\", SIGQUIT, "\x1c"},     {"SIGUSR1", SIGUSR1, nullptr},     {"SIGUSR2", SIGUSR2, nullptr},
+      {"SIGALRM", SIGALRM, nullptr},     {"SIGPIPE", SIGPIPE, nullptr},     {"SIGVTALRM", SIGVTALRM, nullptr},
+      {"SIGPROF", SIGPROF, nullptr},     {"SIGXCPU", SIGXCPU, nullptr},     {"SIGXFSZ", SIGXFSZ, nullptr},
+      {"SIGTRAP", SIGTRAP, nullptr},     {"SIGSYS", SIGSYS, nullptr},       {"SIGIO", SIGIO, nullptr},
+      {"SIGSTKFLT", SIGSTKFLT, nullptr}, {"SIGPWR", SIGPWR, nullptr},       {"SIGRTMIN", SIGRTMIN, nullptr},
+      {"SIGRTMAX", SIGRTMAX, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +105,35 @@ TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
   EXPECT_FALSE(session.LineModes().c_lflag & ICANON);
   session.WriteInput(" ");  // keys reach the game again
   EXPECT_TRUE(session.WaitForText(10, 32, "Play the Game", TimeoutSeconds));
+}
+
+// Stopped where it could not give the terminal back, the program finds the
+// shell's line modes and the shell's report on its screen when continued.
+TEST(TerminalSession, StopFromOutsideThenContinuePutsTheGamesModesBackAndRedraws) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  GoToMainMenu(session, {}, "y");
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  const std::vector<std::string> before = ScreenTexts(session);
+  ASSERT_NE(session.Modes().mouseReporting, 0);
+  session.SendSignal(SIGSTOP);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+  session.ShellTakesTheTerminal("\r\n[1]+  Stopped                 zifferon\r\n$ fg\r\nzifferon\r\n");
+  ASSERT_TRUE(session.LineModes().c_lflag & ECHO);
+
+  session.SendSignal(SIGCONT);
+  EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
+      << ScreenWords(session);
+  const termios modes = session.LineModes();
+  EXPECT_FALSE(modes.c_lflag & ICANON);
+  EXPECT_FALSE(modes.c_lflag & ECHO);
+  EXPECT_FALSE(modes.c_iflag & IXON);
+  EXPECT_TRUE(session.KeysInApplicationMode());
+  EXPECT_TRUE(session.Modes().alternateScreen);
+  EXPECT_NE(session.Modes().mouseReporting, 0);
+  // The cursor keys are keys again, not letters echoed by the terminal.
+  session.PressKey(VTERM_KEY_DOWN);
+  EXPECT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 12, 32) == White; }, TimeoutSeconds));
+  EXPECT_EQ(session.TextAt(12, 32, 12), "Instructions");
 }
 
 TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {

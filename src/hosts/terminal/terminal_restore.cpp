@@ -32,6 +32,7 @@ termios programModes{};
 std::atomic<bool> armed{false};
 std::atomic<bool> reentryKnown{false};
 std::atomic<bool> restored{false};
+std::atomic<bool> suspended{false};  // restored for a stop, not for good
 
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -55,6 +56,7 @@ void Arm(const termios& original, std::string_view leaveBytes) {
   originalModes = original;
   leave.Set(leaveBytes);
   restored = false;
+  suspended = false;
   armed = true;
 }
 
@@ -65,8 +67,9 @@ void SetReentry(const termios& modes, std::string_view enterBytes) {
   reentryKnown = true;
 }
 
-void Restore() noexcept {
-  if (!armed || restored.exchange(true)) return;
+namespace {
+
+void SendLeaveAndModes() noexcept {
   WriteToTerminal(leave.View());
   RestoreConsoleLocks();
   const int savedErrno = errno;
@@ -74,8 +77,23 @@ void Restore() noexcept {
   errno = savedErrno;
 }
 
+}  // namespace
+
+void Restore() noexcept {
+  if (!armed || restored.exchange(true)) return;
+  suspended = false;
+  SendLeaveAndModes();
+}
+
+void Suspend() noexcept {
+  if (!armed || restored.exchange(true)) return;
+  suspended = true;
+  SendLeaveAndModes();
+}
+
 void RestoreModesOnly() noexcept {
   if (!armed || restored.exchange(true)) return;
+  suspended = false;
   RestoreConsoleLocks();
   const int savedErrno = errno;
   tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
@@ -83,12 +101,13 @@ void RestoreModesOnly() noexcept {
 }
 
 void Reenter() noexcept {
-  if (!armed || !reentryKnown) return;
+  if (!armed || !reentryKnown || (restored && !suspended)) return;
   const int savedErrno = errno;
   tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
   errno = savedErrno;
   WriteToTerminal(enter.View());
   ReapplyConsoleLocks();
+  suspended = false;
   restored = false;
 }
 

@@ -17,10 +17,15 @@ void Arm(const termios& original, std::string_view leaveBytes);
 // Once the program's modes are set: what a return from a stop puts back.
 void SetReentry(const termios& programModes, std::string_view enterBytes);
 
-// Sends the leave bytes and the original modes. Runs once: until the next
-// Reenter, a second call does nothing.
+// Sends the leave bytes and the original modes, for good: the program is
+// ending. Runs once; a second call does nothing.
 void Restore() noexcept;
-// After a stop (Ctrl+Z) ends: the program's modes and enter bytes again.
+// The same before a stop (Ctrl+Z), which Reenter undoes.
+void Suspend() noexcept;
+// On every continue, after a stop of the program's own or one from outside
+// (SIGSTOP), whose shell may have changed the modes meanwhile: the
+// program's modes and enter bytes again. Nothing once the terminal has
+// been given back for good.
 void Reenter() noexcept;
 // Only the original terminal modes, for a way out that ncurses has already
 // cleaned up after (endwin); counts as the one restore.

@@ -18,7 +18,19 @@ namespace {
 constexpr char ResizedByte = 'W';
 constexpr char ContinuedByte = 'C';
 
-constexpr std::array EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, other than the
+// faults below and the real-time signals: whether sent by the user, by a
+// timer left running, or by a limit reached.
+constexpr std::array EndingSignals = {
+    SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+    SIGPROF, SIGXCPU,   SIGXFSZ, SIGTRAP, SIGSYS,  SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int MaxSignal = 65;
 
@@ -77,27 +89,36 @@ void OnCrash(int signalNumber, siginfo_t* info, void*) {
 
 void OnStop(int signalNumber) {
   const int savedErrno = errno;
-  TerminalRestore::Restore();
+  TerminalRestore::Suspend();
   SetDefault(signalNumber);
   Unblock(signalNumber);
-  raise(signalNumber);  // stops here until continued
+  raise(signalNumber);  // stops here; the continue runs OnContinue
   struct sigaction action {};
   action.sa_handler = OnStop;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
-  TerminalRestore::Reenter();
-  Notify(ContinuedByte);
   errno = savedErrno;
 }
 
-// A signal the user's shell ignores (nohup's hangup, a background job's
-// interrupt) stays ignored when keepIgnored says so.
-void Install(int signalNumber, const struct sigaction& action, bool keepIgnored) {
+// After any stop, this program's Ctrl+Z or a SIGSTOP from outside (after
+// which the shell has put its own modes on the terminal), and after a
+// continue that followed no stop at all: the program's modes, and the
+// screen drawn anew.
+void OnContinue(int) {
+  TerminalRestore::Reenter();
+  Notify(ContinuedByte);
+}
+
+// A signal that is not at its default action when the program starts
+// stays as it is when onlyFromDefault says so: one the user's shell
+// ignores (nohup's hangup, a background job's interrupt), or one a
+// profiler catches (SIGPROF).
+void Install(int signalNumber, const struct sigaction& action, bool onlyFromDefault) {
   struct sigaction previous {};
   sigaction(signalNumber, nullptr, &previous);
-  const bool ignored = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN;
-  if (ignored && keepIgnored) return;
+  const bool atDefault = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL;
+  if (onlyFromDefault && !atDefault) return;
   sigaction(signalNumber, &action, &previousActions[signalNumber]);
   installed[signalNumber] = true;
 }
@@ -117,8 +138,17 @@ SignalWatch::SignalWatch() {
   Install(SIGWINCH, action, false);
   action.sa_handler = OnStop;
   Install(SIGTSTP, action, true);
-  action.sa_handler = OnEnding;
-  for (const int signalNumber : EndingSignals) Install(signalNumber, action, true);
+  action.sa_handler = OnContinue;
+  Install(SIGCONT, action, false);
+  // An ending signal that comes while another is putting the terminal
+  // back waits: the first one's restore is done whole.
+  struct sigaction ending = action;
+  sigfillset(&ending.sa_mask);
+  ending.sa_handler = OnEnding;
+  for (const int signalNumber : EndingSignals) Install(signalNumber, ending, true);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX && signalNumber < MaxSignal; ++signalNumber) {
+    Install(signalNumber, ending, true);
+  }
 
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);

@@ -1,8 +1,10 @@
-// The signals a terminal program must answer: a resized window, a stop and
-// continue (Ctrl+Z), the ones that end it (Ctrl+C, Ctrl+\, hangup, kill),
-// and crashes. Ending and crashing signals put the terminal back first and
-// then take their usual course. Resizes and continues are passed to the
-// main loop through a pipe it polls.
+// The signals a terminal program must answer: a resized window, a stop
+// (Ctrl+Z, or SIGSTOP from outside) and the continue after it, every signal
+// whose default action ends the process (Ctrl+C, Ctrl+\, hangup, kill, the
+// user signals, timers, limits, the real-time signals), and crashes. Ending
+// and crashing signals put the terminal back first and then take their
+// usual course; signals that end no process are left alone. Resizes and
+// continues are passed to the main loop through a pipe it polls.
 #pragma once
 
 namespace Hosts {
@@ -15,7 +17,9 @@ struct SignalEvents {
 class SignalWatch {
  public:
   // Installed before ncurses starts, so that it leaves these signals to us.
-  // Signals the user's shell ignores (as nohup does) stay ignored.
+  // An ending signal found other than at its default action stays as it
+  // is: ignored by the user's shell (as nohup does), or caught by a
+  // profiler.
   SignalWatch();
   ~SignalWatch();  // the handlers found before
   SignalWatch(const SignalWatch&) = delete;
