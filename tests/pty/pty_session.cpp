@@ -177,8 +177,8 @@ PtySession::PtySession(const std::string& program, const Options& options)
   arguments.push_back(nullptr);
 
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(options.reportedRows > 0 ? options.reportedRows : rows);
+  size.ws_col = static_cast<unsigned short>(options.reportedColumns > 0 ? options.reportedColumns : columns);
   child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (child == 0) RunAsShell(program, arguments.data(), environmentPointers.data());
@@ -278,9 +278,13 @@ void PtySession::Resize(int newRows, int newColumns) {
   rows = newRows;
   columns = newColumns;
   vterm_set_size(terminal, rows, columns);
+  ReportSize(rows, columns);
+}
+
+void PtySession::ReportSize(int reportedRows, int reportedColumns) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(reportedRows);
+  size.ws_col = static_cast<unsigned short>(reportedColumns);
   ioctl(master, TIOCSWINSZ, &size);  // the kernel tells the program with SIGWINCH
 }
 

@@ -51,6 +51,10 @@ class PtySession {
     std::vector<std::string> arguments;  // after the program's name
     int rows = 25;
     int columns = 80;
+    // The size the terminal tells the program at the start, when it is not
+    // its own (0: its own): one too large for this terminal to hold.
+    int reportedRows = 0;
+    int reportedColumns = 0;
     // NAME=value entries added to (or replacing) the child's environment;
     // "NAME=" alone removes NAME.
     std::vector<std::string> environment;
@@ -72,6 +76,9 @@ class PtySession {
   void Click(int row, int column, int button = 1);
   void MoveMouse(int row, int column);
   void Resize(int rows, int columns);
+  // Tells the program the terminal has that size (up to 65535 each way),
+  // which this one keeps its own.
+  void ReportSize(int rows, int columns);
   void SendSignal(int signalNumber);
   // What an interactive shell does when its job stops from outside
   // (SIGSTOP, with no chance to give the terminal back): puts its own line

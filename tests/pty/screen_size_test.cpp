@@ -1,4 +1,6 @@
-// The built program as its terminal changes size in the middle of a game.
+// The built program as its terminal changes size in the middle of a game,
+// at sizes no screen has, and with a size in the environment that is not
+// the terminal's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +107,79 @@ TEST(ScreenSize, AGameInATextFieldKeepsItsPlaceThroughShrinkingAndGrowing) {
   WaitForGuessField(session, PlayerColumn(1), 2, at120x40);
   EXPECT_TRUE(TextAtPc(session, at120x40, 5, PlayerColumn(1), "124")) << session.RowText(at120x40.Row(5));
   EXPECT_EQ(ForegroundAt(session, at120x40.Row(5), at120x40.Column(PlayerColumn(1))), Green);
+}
+
+// Whether the menu item on that PC row is the one highlighted.
+bool MenuHighlightOn(const PtySession& session, const ScreenPlace& place, int pcRow) {
+  return BackgroundAt(session, place.Row(pcRow), place.Column(32)) == White;
+}
+
+TEST(ScreenSize, AbsurdSizesCostNoMoreThanALargeWindowAndKeysAndResizesStillAnswer) {
+  // Told 65535x65535 from the start, by a terminal that holds 80x25.
+  PtySession::Options options = Terminal(25, 80);
+  options.reportedRows = 65535;
+  options.reportedColumns = 65535;
+  PtySession session(ZIFFERON_BINARY, options);
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.Resize(25, 80);
+  GoToMainMenu(session);
+  if (HasFatalFailure()) return;
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  const std::vector<std::string> menu = ScreenTexts(session);
+
+  struct Size {
+    int rows;
+    int columns;
+    bool fits;  // else only the notice shows, and keys are not for the game
+  };
+  const Size sizes[] = {
+      {32767, 32767, true}, {32768, 32768, true}, {65535, 65535, true}, {65535, 80, true}, {24, 65535, true},
+      {201, 401, true},     {65535, 1, false},    {1, 65535, false},    {23, 65535, false},
+  };
+  constexpr int MenuRows[] = {10, 12, 16};
+  int highlighted = 0;
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    session.ReportSize(size.rows, size.columns);
+    session.WaitForQuiet(0.2, TimeoutSeconds);
+    if (size.fits) {
+      session.PressKey(VTERM_KEY_DOWN);
+      highlighted = (highlighted + 1) % 3;
+      session.WaitForQuiet(0.2, TimeoutSeconds);
+    }
+    ASSERT_FALSE(session.WaitForExit(0).has_value()) << "the program ended";
+    session.Resize(25, 80);
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return ScreenTexts(session) == menu && MenuHighlightOn(session, {}, MenuRows[highlighted]); },
+        TimeoutSeconds))
+        << ScreenWords(session);
+  }
+}
+
+TEST(ScreenSize, TheTerminalsOwnSizeWinsOverLinesAndColumnsInTheEnvironment) {
+  struct Case {
+    const char* name;
+    int rows;
+    int columns;
+    std::vector<std::string> environment;
+    ScreenPlace place;
+  };
+  const Case cases[] = {
+      {"larger", 25, 80, {"COLUMNS=200", "LINES=60"}, {}},
+      {"too small to play", 25, 80, {"COLUMNS=10", "LINES=5"}, {}},
+      {"smaller", 30, 100, {"COLUMNS=80", "LINES=25"}, {2, 10, false}},
+      {"absurdly larger", 25, 80, {"COLUMNS=99999999999", "LINES=65536"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " than the terminal");
+    PtySession session(ZIFFERON_BINARY, Terminal(c.rows, c.columns, c.environment));
+    GoToMainMenu(session, c.place);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(MenuHighlightOn(session, c.place, 10));
+    if (c.place.top > 0) {
+      EXPECT_EQ(BackgroundAt(session, 1, 1), Magenta) << "no border around the screen";
+    }
+  }
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ constexpr int PcColumns = Pc::TextScreen::Columns;
 }  // namespace
 
 ScreenLayout::ScreenLayout(int terminalRows, int terminalColumns)
-    : rows(terminalRows), columns(terminalColumns) {
+    : rows(std::clamp(terminalRows, 0, MaximumRows)),
+      columns(std::clamp(terminalColumns, 0, MaximumColumns)),
+      reportedRows(terminalRows),
+      reportedColumns(terminalColumns) {
   if (!Fits()) return;
   top = LeavesOutRow24() ? 0 : (rows - PcRows) / 2;
   left = (columns - PcColumns) / 2;
@@ -38,10 +41,20 @@ PcCell ScreenLayout::PcCellAt(TerminalCell cell) const {
   return PcCell{std::clamp(cell.y - top + 1, 1, PcRows), column};
 }
 
-bool ScreenLayout::InBorder(TerminalCell cell) const {
-  if (cell.y < 0 || cell.y >= rows || cell.x < 0 || cell.x >= columns) return false;
+std::vector<TerminalSpan> ScreenLayout::BorderSpans() const {
+  std::vector<TerminalSpan> spans;
+  if (!Fits()) return spans;
   const int shownRows = LeavesOutRow24() ? 24 : PcRows;
-  return cell.y < top || cell.y >= top + shownRows || cell.x < left || cell.x >= left + PcColumns;
+  const int right = left + PcColumns;
+  for (int y = 0; y < rows; ++y) {
+    if (y < top || y >= top + shownRows) {
+      spans.push_back(TerminalSpan{y, 0, columns});
+      continue;
+    }
+    if (left > 0) spans.push_back(TerminalSpan{y, 0, left});
+    if (right < columns) spans.push_back(TerminalSpan{y, right, columns - right});
+  }
+  return spans;
 }
 
 }  // namespace Hosts

@@ -161,8 +161,8 @@ void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
     wbkgdset(stdscr, ' ' | COLOR_PAIR(look.pair));
     werase(stdscr);
     const std::string text = "Zifferon needs a terminal of at least 80x24 (this one is " +
-                             std::to_string(layout.TerminalColumns()) + "x" +
-                             std::to_string(layout.TerminalRows()) + ").";
+                             std::to_string(layout.ReportedColumns()) + "x" +
+                             std::to_string(layout.ReportedRows()) + ").";
     const std::vector<std::string> lines = WrapWords(text, layout.TerminalColumns());
     const int top = std::max(0, (layout.TerminalRows() - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -181,11 +181,7 @@ void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout
   cchar_t blank{};
   const wchar_t space[] = {L' ', L'\0'};
   setcchar(&blank, space, A_NORMAL, static_cast<short>(pair), nullptr);
-  for (int y = 0; y < layout.TerminalRows(); ++y) {
-    for (int x = 0; x < layout.TerminalColumns(); ++x) {
-      if (layout.InBorder(TerminalCell{y, x})) mvadd_wch(y, x, &blank);
-    }
-  }
+  for (const TerminalSpan& span : layout.BorderSpans()) mvhline_set(span.y, span.x, &blank, span.length);
 }
 
 void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {

@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "hosts/terminal/key_table.h"
@@ -52,6 +54,66 @@ bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
 }
+
+// The size the terminal reports for itself, if it does (a serial line, say,
+// may report none).
+std::optional<winsize> OwnSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return size;
+}
+
+// ncurses takes its first size from LINES and COLUMNS where they are set,
+// over the terminal's own: left over from another window, they would
+// scramble the screen, and one larger than ncurses can hold (32768) would
+// crash it. While ncurses starts they say the terminal's own size where it
+// reports one, never more than the program draws on; the user's values
+// come back afterwards.
+class StartingSize {
+ public:
+  explicit StartingSize(const std::optional<winsize>& own)
+      : lines(Limit("LINES", own ? own->ws_row : 0, ScreenLayout::MaximumRows)),
+        columns(Limit("COLUMNS", own ? own->ws_col : 0, ScreenLayout::MaximumColumns)) {}
+  ~StartingSize() {
+    PutBack(lines);
+    PutBack(columns);
+  }
+  StartingSize(const StartingSize&) = delete;
+  StartingSize& operator=(const StartingSize&) = delete;
+
+ private:
+  struct Saved {
+    const char* name = nullptr;
+    std::optional<std::string> value;  // the user's
+    bool changed = false;
+  };
+
+  // Without a size of the terminal's own, the user's value stands, within
+  // the limit.
+  static Saved Limit(const char* name, int ownSize, int maximum) {
+    Saved saved;
+    saved.name = name;
+    const char* value = std::getenv(name);
+    if (value != nullptr) saved.value = value;
+    long size = ownSize;
+    if (size <= 0 && value != nullptr) size = std::strtol(value, nullptr, 10);
+    if (size <= 0 || (ownSize <= 0 && size <= maximum)) return saved;
+    setenv(name, std::to_string(std::min<long>(size, maximum)).c_str(), 1);
+    saved.changed = true;
+    return saved;
+  }
+  static void PutBack(const Saved& saved) {
+    if (!saved.changed) return;
+    if (saved.value) {
+      setenv(saved.name, saved.value->c_str(), 1);
+    } else {
+      unsetenv(saved.name);
+    }
+  }
+
+  Saved lines;
+  Saved columns;
+};
 
 // What the terminal description says, read before ncurses takes over so
 // that refusing the terminal writes nothing and the way back is known
@@ -132,6 +194,8 @@ TerminalSession::TerminalSession() {
   // Only the character set is the user's: the game prints its numbers with
   // a decimal point, whatever the local custom.
   std::setlocale(LC_NUMERIC, "C");
+  const std::optional<winsize> ownSize = OwnSize();
+  const StartingSize startingSize(ownSize);
   const Description description = ReadDescription();
 
   termios original{};
@@ -144,6 +208,8 @@ TerminalSession::TerminalSession() {
     throw TerminalError("the terminal could not be set up");
   }
   set_term(ncursesScreen);
+  reportedRows = ownSize ? ownSize->ws_row : LINES;
+  reportedColumns = ownSize ? ownSize->ws_col : COLS;
   clearOnLeaving = description.clearOnLeaving;
   capabilities.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   capabilities.cursorStyle = description.cursorStyle;
@@ -194,12 +260,17 @@ TerminalSession::~TerminalSession() {
   TerminalRestore::Disarm();
 }
 
-ScreenLayout TerminalSession::Layout() const { return ScreenLayout(LINES, COLS); }
+ScreenLayout TerminalSession::Layout() const { return ScreenLayout(reportedRows, reportedColumns); }
 
 void TerminalSession::FollowWindowSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (is_term_resized(size.ws_row, size.ws_col)) resizeterm(size.ws_row, size.ws_col);
+  const std::optional<winsize> size = OwnSize();
+  if (!size) return;
+  reportedRows = size->ws_row;
+  reportedColumns = size->ws_col;
+  const ScreenLayout layout = Layout();
+  if (is_term_resized(layout.TerminalRows(), layout.TerminalColumns())) {
+    resizeterm(layout.TerminalRows(), layout.TerminalColumns());
+  }
 }
 
 void TerminalSession::Reentered() {

@@ -34,9 +34,10 @@ class TerminalSession {
   // The sequences of this terminal's keys: the common forms and those of
   // its description.
   const KeyMap& Keys() const { return keys; }
+  // The terminal's whole size, and the part of it drawn on.
   ScreenLayout Layout() const;
 
-  // The window changed size: tells ncurses the new one.
+  // The window changed size: tells ncurses the part drawn on.
   void FollowWindowSize();
   // Back from a stop: the terminal's contents are unknown.
   void Reentered();
@@ -58,6 +59,8 @@ class TerminalSession {
   bool mouseReporting = false;
   std::string clearOnLeaving;  // "" where the terminal has a screen of the user's to go back to
   screen* ncursesScreen = nullptr;
+  int reportedRows = 0;  // the terminal's whole size
+  int reportedColumns = 0;
 };
 
 }  // namespace Hosts

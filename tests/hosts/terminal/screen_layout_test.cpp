@@ -4,11 +4,16 @@
 
 #include "hosts/terminal/screen_layout.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Hosts::PcCell;
 using Hosts::ScreenLayout;
 using Hosts::TerminalCell;
+using Hosts::TerminalSpan;
 
 TEST(ScreenLayoutTest, PcCellsOnTheTerminal) {
   struct Case {
@@ -52,23 +57,60 @@ TEST(ScreenLayoutTest, ClicksLandOnTheCellShownOrTheNearestEdge) {
   }
 }
 
-TEST(ScreenLayoutTest, EveryShownCellClicksBackToItself) {
-  for (const auto& [rows, columns] : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}}) {
+// Each cell of the part drawn on is either a PC cell, which a click gives
+// back, or in exactly one span of the border.
+TEST(ScreenLayoutTest, EveryCellDrawnIsAShownCellOrTheBorderOnce) {
+  for (const auto& [rows, columns] : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}, {24, 400}, {200, 81}}) {
     const ScreenLayout layout(rows, columns);
-    int shown = 0;
+    std::vector<int> drawn(static_cast<std::size_t>(rows * columns));
+    const auto draw = [&](int y, int x) { ++drawn[static_cast<std::size_t>(y * columns + x)]; };
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         const auto at = layout.TerminalCellOf(PcCell{row, column});
         if (!at) continue;
-        ++shown;
-        EXPECT_FALSE(layout.InBorder(*at));
+        draw(at->y, at->x);
         EXPECT_EQ(layout.PcCellAt(*at), (PcCell{row, column})) << columns << "x" << rows;
       }
     }
-    int border = 0;
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < columns; ++x) border += layout.InBorder(TerminalCell{y, x});
-    EXPECT_EQ(shown + border, rows * columns) << columns << "x" << rows << ": cells left undrawn";
+    for (const TerminalSpan& span : layout.BorderSpans()) {
+      ASSERT_TRUE(span.y >= 0 && span.y < rows && span.x >= 0 && span.length > 0 && span.x + span.length <= columns)
+          << columns << "x" << rows << ": span at " << span.y << "," << span.x << " of " << span.length;
+      for (int x = span.x; x < span.x + span.length; ++x) draw(span.y, x);
+    }
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        ASSERT_EQ(drawn[static_cast<std::size_t>(y * columns + x)], 1) << columns << "x" << rows << " at " << y << "," << x;
+      }
+    }
+  }
+}
+
+// A terminal of any size up to 65535 each way is drawn on up to the
+// largest part used, the screen centred in that; the notice names its
+// whole size.
+TEST(ScreenLayoutTest, AbsurdSizesAreDrawnOnOnlyInPart) {
+  struct Case {
+    int rows;
+    int columns;
+    bool fits;
+    TerminalCell firstCell;  // of PC row 1, column 1, when it fits
+  };
+  const Case cases[] = {
+      {65535, 65535, true, {87, 160}}, {32768, 32768, true, {87, 160}}, {200, 400, true, {87, 160}},
+      {25, 65535, true, {0, 160}},     {65535, 80, true, {87, 0}},      {65535, 79, false, {}},
+      {23, 65535, false, {}},
+  };
+  for (const Case& c : cases) {
+    const ScreenLayout layout(c.rows, c.columns);
+    const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    EXPECT_EQ(layout.TerminalRows(), std::min(c.rows, ScreenLayout::MaximumRows)) << size;
+    EXPECT_EQ(layout.TerminalColumns(), std::min(c.columns, ScreenLayout::MaximumColumns)) << size;
+    EXPECT_EQ(layout.ReportedRows(), c.rows) << size;
+    EXPECT_EQ(layout.ReportedColumns(), c.columns) << size;
+    EXPECT_EQ(layout.Fits(), c.fits) << size;
+    if (!c.fits) continue;
+    EXPECT_EQ(layout.TerminalCellOf(PcCell{1, 1}), c.firstCell) << size;
+    EXPECT_EQ(layout.PcCellAt(TerminalCell{65534, 65534}), (PcCell{25, 80})) << size;
   }
 }
 
