@@ -1,4 +1,5 @@
 // zifferon: starts the game in the terminal it was run from.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -28,6 +29,15 @@ void PrintHelp() {
       "  --help     show this help and exit\n"
       "  --version  show the version and exit\n",
       Usage);
+}
+
+// The exit status after writing to standard output: a failed write (a full
+// disk, say) is reported, as command-line tools do.
+int StandardOutputStatus() {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  if (std::fflush(stdout) == 0 && !failedBefore) return 0;
+  std::fprintf(stderr, "zifferon: write error: %s\n", std::strerror(errno));
+  return 1;
 }
 
 int RunGame(bool mute) {
@@ -70,11 +80,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
-      return 0;
+      return StandardOutputStatus();
     }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("zifferon %s\n", ZIFFERON_VERSION);
-      return 0;
+      return StandardOutputStatus();
     }
     if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;

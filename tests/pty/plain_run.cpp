@@ -143,6 +143,9 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
       case StandardOutput::Terminal:
         outputDescriptor = terminalSide;
         break;
+      case StandardOutput::FullDevice:
+        outputDescriptor = open("/dev/full", O_WRONLY);
+        break;
     }
     if (inputDescriptor < 0 || outputDescriptor < 0) _exit(126);
     dup2(inputDescriptor, STDIN_FILENO);

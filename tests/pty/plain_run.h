@@ -23,7 +23,7 @@ enum class StandardInput {
   Pipe,      // kept open and empty while the program runs
   Terminal,  // a pseudo-terminal, also the program's controlling terminal
 };
-enum class StandardOutput { Pipe, File, Terminal };
+enum class StandardOutput { Pipe, File, Terminal, FullDevice /* /dev/full: every write fails */ };
 
 PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
                         StandardInput input, StandardOutput output);

@@ -145,16 +145,26 @@ TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {
 }
 
 TEST(TerminalSession, TerminalsThatCannotShowTheScreenAreRefusedWithoutAByteOfScreenOutput) {
-  for (const char* term : {"", "dumb", "no-such-terminal"}) {
-    SCOPED_TRACE(std::string("TERM=") + term);
+  struct Case {
+    std::string term;
+    const char* message;  // after "zifferon: "
+  };
+  const Case cases[] = {
+      {"", "TERM is not set, so the terminal's type is unknown"},
+      {"dumb", "the terminal type \"dumb\" cannot show a full screen"},
+      {"no-such-terminal", "the terminal type \"no-such-terminal\" is unknown here"},
+      {std::string(600, 'x'), "the terminal type \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is unknown here"},
+      {"\x1b[2J\x1b]0;x\a", "the terminal type \"?[2J?]0;x?\" is unknown here"},  // shown, not obeyed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     PtySession::Options options = Terminal(25, 80);
-    options.term = term;
+    options.term = c.term;
     PtySession session(ZIFFERON_BINARY, options);
     const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
     EXPECT_TRUE(EndedNormally(status, 1)) << "wait status " << status.value_or(-1);
     EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << "escape sequences were sent";
-    EXPECT_EQ(session.TextAt(1, 1, 9), "zifferon:");
-    EXPECT_EQ(session.Output().find('\n'), session.Output().size() - 1) << "not one line";
+    EXPECT_EQ(session.Output(), "zifferon: " + std::string(c.message) + "\r\n");
     EXPECT_FALSE(session.Modes().alternateScreen);
   }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -130,15 +131,32 @@ struct Description {
   std::string clearOnLeaving;  // when there is no screen of the user's to go back to
 };
 
+// A terminal type as a message names it: quoted, printable, and short
+// enough not to bury the message.
+std::string Quoted(std::string_view name) {
+  constexpr std::size_t ShownLength = 32;
+  std::string shown = "\"";
+  for (const char c : name.substr(0, ShownLength)) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte >= 0x7F ? '?' : c;
+  }
+  if (name.size() > ShownLength) shown += "...";
+  return shown + "\"";
+}
+
 Description ReadDescription() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || term[0] == '\0') throw TerminalError("TERM is not set, so the terminal's type is unknown");
   const std::string_view name = term;
   if (name == "dumb") throw TerminalError("the terminal type \"dumb\" cannot show a full screen");
+  const std::string unknown = "the terminal type " + Quoted(name) + " is unknown here";
+  // A type's description is a file named after it, so a longer name is no
+  // type anywhere (ncurses answers one as if it had no descriptions).
+  if (name.size() > NAME_MAX) throw TerminalError(unknown);
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
     if (status == -1) throw TerminalError("no terminal descriptions (terminfo) are installed");
-    throw TerminalError("the terminal type \"" + std::string(name) + "\" is unknown here");
+    throw TerminalError(unknown);
   }
   Description description;
   description.term = name;
@@ -146,7 +164,7 @@ Description ReadDescription() {
   const bool hardcopy = tigetflag("hc") > 0 || tigetflag("gn") > 0;
   if (cursorAddress.empty() || hardcopy) {
     del_curterm(cur_term);
-    throw TerminalError("the terminal type \"" + std::string(name) + "\" cannot move its cursor");
+    throw TerminalError("the terminal type " + Quoted(name) + " cannot move its cursor");
   }
   description.cursorStyleFormat = Capability("Ss");
   description.cursorStyle = !description.cursorStyleFormat.empty() || KnownToTakeCursorStyle(name);
