@@ -109,6 +109,25 @@ TEST(ScreenSize, AGameInATextFieldKeepsItsPlaceThroughShrinkingAndGrowing) {
   EXPECT_EQ(ForegroundAt(session, at120x40.Row(5), at120x40.Column(PlayerColumn(1))), Green);
 }
 
+// A press made while the screen showed, its release while only the notice
+// does: the game, waiting for the release, goes on.
+TEST(ScreenSize, AButtonLetGoUnderTheSizeNoticeIsLetGoForTheGame) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  ASSERT_TRUE(session.WaitForText(6, 11, "mouse?  y/n", TimeoutSeconds));
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.WriteInput("\x1b[<0;40;12M");  // the left button, pressed
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.Resize(20, 60);
+  ASSERT_TRUE(session.WaitUntil([&] { return ScreenWords(session).find("this one is 60x20") != std::string::npos; },
+                                TimeoutSeconds));
+  session.WriteInput("\x1b[<0;40;12m");
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitForText(6, 11, "mouse?  y/n", TimeoutSeconds));
+  session.WriteInput("n");
+  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds)) << ScreenWords(session);
+}
+
 // Whether the menu item on that PC row is the one highlighted.
 bool MenuHighlightOn(const PtySession& session, const ScreenPlace& place, int pcRow) {
   return BackgroundAt(session, place.Row(pcRow), place.Column(32)) == White;

@@ -1,17 +1,20 @@
 // Random terminal input thrown at the built program on every kind of
 // screen: control characters, cut-off and malformed escape sequences,
 // invalid UTF-8, long pastes, mouse reports off the screen and with absurd
-// coordinates, key and click storms. After each burst the program still
-// runs, its screen is whole and the same as a full repaint of it, and it
-// answers the next real key. Each test runs with a fixed list of seeds and
+// coordinates, key and click storms; among them sizes up to 65535x65535,
+// signals that end no process, and stops from outside. After each burst
+// the program still runs, its screen is whole and the same as a full
+// repaint of it, and it answers the next real key. Each test runs with a fixed list of seeds and
 // prints each; ZIFFERON_STRESS_SEED=random draws a new one, and a number
 // replays that one.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -76,6 +79,20 @@ class NoiseMaker {
   template <typename T, std::size_t N>
   const T& OneOf(const std::array<T, N>& choices) {
     return choices[static_cast<std::size_t>(Between(0, static_cast<int>(N) - 1))];
+  }
+
+  // A size the terminal reports: one no screen has, one too small, or an
+  // ordinary one.
+  std::pair<int, int> Size() {
+    static constexpr std::array<std::pair<int, int>, 10> Edges = {{
+        {65535, 65535}, {32768, 32768}, {32767, 32767}, {0, 0}, {1, 1},
+        {23, 80}, {24, 79}, {65535, 1}, {1, 65535}, {24, 80},
+    }};
+    switch (Between(0, 2)) {
+      case 0: return OneOf(Edges);
+      case 1: return {Between(0, 65535), Between(0, 65535)};
+      default: return {Between(20, 80), Between(60, 250)};
+    }
   }
 
   std::string Piece() {
@@ -368,6 +385,9 @@ class StressedProgram {
     const termios lineModes = session.LineModes();
     const double endSeconds = NowSeconds() + NoiseSecondsPerRound;
     while (NowSeconds() < endSeconds) {
+      if (noise.OneIn(6) && !TerminalEvent()) {
+        return ::testing::AssertionFailure() << "the program did not stop" << Report();
+      }
       std::string burst;
       for (int pieces = noise.Between(1, 8); pieces > 0; --pieces) burst += noise.Piece();
       burst = Filtered(lastWritten, burst, lineModes, forbidden);
@@ -387,7 +407,24 @@ class StressedProgram {
         }
       }
     }
+    session.ReportSize(TerminalRows, TerminalColumns);
     return ::testing::AssertionSuccess();
+  }
+
+  // Ends the program with a signal whose default action ends a process,
+  // picked at random: it ends by that signal, the terminal given back.
+  void EndBySignal() {
+    const std::array<int, 19> endingSignals = {
+        SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,  SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX,
+    };
+    const int signalNumber = noise.OneOf(endingSignals);
+    SCOPED_TRACE(std::string("ended by ") + strsignal(signalNumber));
+    session.SendSignal(signalNumber);
+    const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+    EXPECT_TRUE(EndedBySignal(status, signalNumber)) << "wait status " << status.value_or(-1) << Report();
+    ExpectModesRestored(session);
+    ExpectNoSanitizerReport();
   }
 
   // What a player's terminal does after the noise: lets go of every mouse
@@ -471,6 +508,33 @@ class StressedProgram {
 
  private:
   enum class MouseEncoding { Sgr, X10 };
+
+  // Besides the typing, what the terminal or the system does: a new size,
+  // a signal that ends no process, or a stop from outside and, once the
+  // program has stopped, the continue. False when it did not stop. (A stop
+  // of the program's own puts the user's line modes back, under which the
+  // terminal echoes the noise typed ahead onto the user's screen; that stop
+  // has tests of its own.)
+  bool TerminalEvent() {
+    constexpr std::array HarmlessSignals = {SIGWINCH, SIGCONT, SIGCHLD, SIGURG};
+    switch (noise.Between(0, 3)) {
+      case 0:
+      case 1: {
+        const auto [rows, columns] = noise.Size();
+        session.ReportSize(rows, columns);
+        return true;
+      }
+      case 2:
+        session.SendSignal(noise.OneOf(HarmlessSignals));
+        return true;
+      default: {
+        session.SendSignal(SIGSTOP);
+        const bool stopped = session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds);
+        session.SendSignal(SIGCONT);
+        return stopped;
+      }
+    }
+  }
 
   static PtySession::Options Options(const char* term) {
     PtySession::Options options = Terminal(TerminalRows, TerminalColumns);
@@ -692,6 +756,16 @@ TEST(StressTest, MouseQuestionTakesOnlyItsAnswers) {
     program.Type(" ");
     ASSERT_TRUE(program.WaitUntil([&] { return AtMenu(program); })) << program.Report();
     QuitFromMenu(program);
+  });
+}
+
+TEST(StressTest, AnEndingSignalAfterTheNoiseGivesTheTerminalBack) {
+  ForEachSeed([](std::uint64_t seed) {
+    StressedProgram program("xterm-256color", seed);
+    // With the mouse's reports on, as they are while the question waits.
+    ASSERT_TRUE(program.WaitUntil([&] { return AtMouseQuestion(program); })) << program.Report();
+    ASSERT_TRUE(program.Noise(YesOrNo));
+    program.EndBySignal();
   });
 }
 

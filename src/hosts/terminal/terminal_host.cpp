@@ -139,7 +139,7 @@ bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
   Terminal& t = *terminal;
   // While the notice shows, the game gets nothing: the player cannot see
   // what a key or a click would do.
-  if (t.painter.ShowingNotice()) return false;
+  if (t.painter.ShowingNotice()) return LetGoUnderNotice(events);
   bool delivered = false;
   for (const InputEvent& event : events) {
     switch (event.kind) {
@@ -158,6 +158,20 @@ bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
     }
   }
   return delivered;
+}
+
+bool TerminalHost::LetGoUnderNotice(const std::vector<InputEvent>& events) {
+  Terminal& t = *terminal;
+  const int shownBefore = t.mouseButtons;
+  for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::Mouse) t.buttonsHeld &= ButtonsHeldAfter(t.buttonsHeld, event.mouse);
+    if (event.kind == InputEvent::Kind::FocusOut) t.buttonsHeld = 0;
+  }
+  t.buttonsIgnored &= t.buttonsHeld;
+  t.mouseButtons = t.buttonsHeld & ~t.buttonsIgnored;
+  if (t.mouseButtons == shownBefore) return false;
+  machine.mouse.HostSetButtons(t.mouseButtons);
+  return true;
 }
 
 bool TerminalHost::TakeInput() {

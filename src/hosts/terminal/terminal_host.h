@@ -43,6 +43,10 @@ class TerminalHost final : public Pc::Host {
   void ReadTerminal(std::vector<InputEvent>& events);
   // Keys to the keyboard, reports to the queue; true when a key went in.
   bool Deliver(const std::vector<InputEvent>& events);
+  // While the notice shows: only the buttons let go, given to the mouse at
+  // once, for a button pressed before the notice came may be let go under
+  // it, and the game waits for that. True when one was.
+  bool LetGoUnderNotice(const std::vector<InputEvent>& events);
   // Takes the input there is; true when some reached the machine.
   bool TakeInput();
   // Gives the queued reports to the mouse, up to the first that changes

@@ -105,6 +105,12 @@ void Reenter() noexcept {
   const int savedErrno = errno;
   tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
   errno = savedErrno;
+  // A stop from outside left the program's modes on, perhaps under others
+  // a program run meanwhile set: left first, so that they are entered
+  // from the terminal's own state, as after a stop of the program's own
+  // (entering the alternate screen from within it would save the state
+  // the leaving puts back).
+  if (!restored) WriteToTerminal(leave.View());
   WriteToTerminal(enter.View());
   ReapplyConsoleLocks();
   suspended = false;
