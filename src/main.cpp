@@ -53,6 +53,7 @@ int RunGame(bool mute) {
     std::optional<Hosts::SoundHost> sound;
 #endif
     Hosts::TerminalHost host(machine);
+    if (mute) host.Mute();
 #if ZIFFERON_WITH_SOUND
     if (!mute) sound.emplace(machine.speaker);
 #else

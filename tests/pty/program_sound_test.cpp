@@ -425,5 +425,31 @@ TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheB
   ExpectNothingFromTheSoundLibraries(session);
 }
 
+TEST(ProgramSound, MutedTheComputersWinRingsNoBell) {
+  PtySession::Options options = WithSound({});
+  options.arguments = {"--mute"};
+  PtySession session(ZIFFERON_BINARY, options);
+  ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "n"));
+  ASSERT_NO_FATAL_FAILURE(StartAGame(session, true));
+  // Rounds until the computer has found its number once: its beep.
+  bool solved = false;
+  for (int round = 1; round <= 3 && !solved; ++round) {
+    if (round > 1) {
+      session.WriteInput("y");
+      ASSERT_TRUE(session.WaitUntil([&] { return FieldOpen(session, 5, 7); }, TimeoutSeconds));
+    }
+    ASSERT_NO_FATAL_FAILURE(LoseTheTurn(session));
+    ASSERT_TRUE(session.WaitForText(25, 64, "Press any key...", TimeoutSeconds));
+    session.WriteInput(" ");
+    ASSERT_TRUE(session.WaitForText(25, 61, "Another Round?", TimeoutSeconds));
+    solved = TurnSolved(session, 68);
+  }
+  ASSERT_TRUE(solved) << "the computer never found its number";
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  EXPECT_EQ(std::count(session.Output().begin(), session.Output().end(), '\a'), 0) << "the bell rang";
+  ASSERT_NO_FATAL_FAILURE(EndTheGameAndChooseQuit(session, Choice::ByKeys));
+  ASSERT_NO_FATAL_FAILURE(Quit(session));
+}
+
 }  // namespace
 }  // namespace PtyTest

@@ -186,7 +186,7 @@ void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout
 
 void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
   const CellLook look = LookOf(cell.attribute, session.Capabilities().colorMode);
-  const Glyph& glyph = glyphs[cell.character];
+  const Glyph& glyph = glyphs[look.blank ? ' ' : cell.character];
   if (glyph.wide) {
     cchar_t shown{};
     const wchar_t text[] = {glyph.character, L'\0'};

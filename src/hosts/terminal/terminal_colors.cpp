@@ -75,7 +75,7 @@ CellLook LookOf(std::uint8_t attribute, ColorMode mode) {
     case ColorMode::None:
       break;
   }
-  return CellLook{0, false, background != 0};
+  return CellLook{0, false, background != 0, foreground == background};
 }
 
 int BorderPair(int borderColor, ColorMode mode) {

@@ -35,6 +35,9 @@ struct CellLook {
   int pair = 0;
   bool bold = false;
   bool reverse = false;
+  // Without colours, a character in its own background's colour shows as
+  // a blank, as it does in colour.
+  bool blank = false;
   bool operator==(const CellLook&) const = default;
 };
 CellLook LookOf(std::uint8_t attribute, ColorMode mode);

@@ -81,7 +81,9 @@ double TerminalHost::MonotonicSeconds() { return Pc::MonotonicSeconds(); }
 
 Pc::WallClockTime TerminalHost::LocalTime() { return Pc::LocalTime(); }
 
-void TerminalHost::Bell() { beep(); }
+void TerminalHost::Bell() {
+  if (!muted) beep();
+}
 
 void TerminalHost::ShiftFlagsWritten(std::uint8_t flags) { SetConsoleLocks(flags); }
 

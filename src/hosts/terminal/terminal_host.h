@@ -27,6 +27,9 @@ class TerminalHost final : public Pc::Host {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
+  // Silence: the console's beep rings no bell either.
+  void Mute() { muted = true; }
+
   void WaitForInput() override;
   void ShowScreen() override;
   void WaitUntil(double monotonicSeconds) override;
@@ -62,6 +65,7 @@ class TerminalHost final : public Pc::Host {
   struct Terminal;
   std::unique_ptr<Terminal> terminal;  // keeps ncurses out of this header
   Pc::Machine& machine;
+  bool muted = false;
 };
 
 }  // namespace Hosts

@@ -75,6 +75,10 @@ TEST(TerminalColorsTest, WithoutColourAnyBackgroundIsReverseVideo) {
   EXPECT_EQ(Hosts::LookOf(0x70, ColorMode::None), (CellLook{0, false, true}));
   EXPECT_EQ(Hosts::LookOf(0x1E, ColorMode::None), (CellLook{0, false, true}));
   EXPECT_EQ(Hosts::LookOf(0x0F, ColorMode::None), (CellLook{0, false, false}));
+  // A character in the colour of its background does not show.
+  EXPECT_EQ(Hosts::LookOf(0x00, ColorMode::None), (CellLook{0, false, false, true}));
+  EXPECT_EQ(Hosts::LookOf(0x77, ColorMode::None), (CellLook{0, false, true, true}));
+  EXPECT_EQ(Hosts::LookOf(0x08, ColorMode::None), (CellLook{0, false, false, false}));
 }
 
 TEST(TerminalColorsTest, ModeFollowsWhatTheTerminalOffers) {
