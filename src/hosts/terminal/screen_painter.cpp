@@ -64,6 +64,22 @@ attr_t AttributesOf(const CellLook& look) {
   return attributes;
 }
 
+std::string Utf8(wchar_t character) {
+  const auto code = static_cast<std::uint32_t>(character);
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | (code >> 6));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xE0 | (code >> 12));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
 // The notice's words, wrapped to the terminal's width.
 std::vector<std::string> WrapWords(const std::string& text, int width) {
   std::vector<std::string> lines;
@@ -101,6 +117,11 @@ ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(t
     glyph.narrow = narrow.acs != AcsGlyph::None ? AcsCharacter(narrow.acs)
                                                 : static_cast<chtype>(static_cast<unsigned char>(narrow.ascii));
   }
+  const TerminalCapabilities& capabilities = session.Capabilities();
+  if (unicode && capabilities.ansi && capabilities.colorMode != ColorMode::None) {
+    writer.emplace(PenParametersFor(capabilities.colorMode, capabilities.directColor), capabilities.backColorErase);
+    for (int code = 0; code < 256; ++code) glyphBytes[code] = Utf8(glyphs[code].character);
+  }
 }
 
 void ScreenPainter::ForgetTerminal() {
@@ -121,6 +142,15 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
     drawEverything = false;
     screen.MarkAllChanged();
     pointerDrawnAt.reset();
+    if (writer) {
+      // What ncurses still holds (its start, a clear after a resize) goes
+      // out before the writer's bytes, and its window counts as shown, so
+      // that reading a key does not draw it over the writer's cells.
+      wnoutrefresh(stdscr);
+      doupdate();
+      writer->Resize(layout.TerminalRows(), layout.TerminalColumns());
+      writer->ClearAll(BorderPen(screen.BorderColor(), session.Capabilities().colorMode));
+    }
   }
   // Hidden before the cells change under it.
   const std::optional<TerminalCell> cursorAt = CursorCell(screen, layout);
@@ -143,9 +173,15 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
   }
   pointerDrawnAt = pointerAt;
   screen.ClearChanges();
-  if (cursorAt) wmove(stdscr, cursorAt->y, cursorAt->x);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (writer) {
+    std::optional<std::pair<int, int>> cursor;
+    if (cursorAt) cursor = std::make_pair(cursorAt->y, cursorAt->x);
+    TerminalRestore::WriteToTerminal(writer->Flush(cursor));
+  } else {
+    if (cursorAt) wmove(stdscr, cursorAt->y, cursorAt->x);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
   // Shown only now, in its new shape and place.
   if (cursorAt) {
     SetCursorShape(screen.Cursor());
@@ -156,6 +192,8 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
 void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
   if (!showingNotice) {
     showingNotice = true;
+    // ncurses has not seen what the writer drew.
+    if (writer) clearok(curscr, TRUE);
     const ColorMode mode = session.Capabilities().colorMode;
     const CellLook look = LookOf(Pc::MakeAttribute(7, 0), mode);
     wbkgdset(stdscr, ' ' | COLOR_PAIR(look.pair));
@@ -177,6 +215,11 @@ void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
 }
 
 void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout) {
+  if (writer) {
+    const Pen pen = BorderPen(screen.BorderColor(), session.Capabilities().colorMode);
+    for (const TerminalSpan& span : layout.BorderSpans()) writer->Fill(span.y, span.x, span.length, pen);
+    return;
+  }
   const int pair = BorderPair(screen.BorderColor(), session.Capabilities().colorMode);
   cchar_t blank{};
   const wchar_t space[] = {L' ', L'\0'};
@@ -185,6 +228,10 @@ void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout
 }
 
 void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
+  if (writer) {
+    writer->Put(at.y, at.x, glyphBytes[cell.character], PenOf(cell.attribute, session.Capabilities().colorMode));
+    return;
+  }
   const CellLook look = LookOf(cell.attribute, session.Capabilities().colorMode);
   const Glyph& glyph = glyphs[look.blank ? ' ' : cell.character];
   if (glyph.wide) {

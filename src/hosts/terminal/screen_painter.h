@@ -4,7 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
+#include "hosts/terminal/cell_writer.h"
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/terminal_session.h"
 #include "pc/machine.h"
@@ -42,6 +44,11 @@ class ScreenPainter {
 
   const TerminalSession& session;
   std::array<Glyph, 256> glyphs{};
+  // On a colour terminal with ECMA-48 sequences and UTF-8 the painter
+  // writes the cells itself, in fewer bytes than ncurses' updates; else
+  // ncurses draws them.
+  std::optional<CellWriter> writer;
+  std::array<std::string, 256> glyphBytes;  // UTF-8, for the writer
   bool drawEverything = true;
   bool showingNotice = false;
   std::optional<PcCell> pointerDrawnAt;

@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_colors.h"
 
 #include <array>
+#include <string>
 
 #include "pc/text_screen.h"
 
@@ -114,6 +115,54 @@ PairColors ColorsOfPair(int pair, ColorMode mode) {
   const int perBackground = mode == ColorMode::Eight ? 8 : 16;
   return PairColors{TerminalColor(pair % perBackground, mode),
                     TerminalColor(pair / perBackground, mode)};
+}
+
+Pen PenOf(std::uint8_t attribute, ColorMode mode) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  if (mode == ColorMode::Eight) {
+    return Pen{static_cast<std::uint8_t>(foreground & 7), static_cast<std::uint8_t>(background), foreground >= 8};
+  }
+  return Pen{static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background), false};
+}
+
+Pen BorderPen(int borderColor, ColorMode mode) {
+  const int background = mode == ColorMode::Eight ? borderColor & 7 : borderColor & 0x0F;
+  return Pen{0, static_cast<std::uint8_t>(background), false};
+}
+
+PenParameters PenParametersFor(ColorMode mode, bool directColor) {
+  PenParameters parameters;
+  for (int pc = 0; pc < 16; ++pc) {
+    std::string& foreground = parameters.foreground[static_cast<std::size_t>(pc)];
+    std::string& background = parameters.background[static_cast<std::size_t>(pc)];
+    if (directColor) {
+      const Rgb rgb = Pc::VgaColor(pc);
+      const std::string components =
+          std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+      foreground = "38;2;" + components;
+      background = "48;2;" + components;
+      // A fixed colour of the same look is as exact, and may be shorter.
+      const int fixed = NearestFixedColor(rgb);
+      if (FixedColor(fixed) == rgb && std::to_string(fixed).size() + 5 < foreground.size()) {
+        foreground = "38;5;" + std::to_string(fixed);
+        background = "48;5;" + std::to_string(fixed);
+      }
+      continue;
+    }
+    const int color = TerminalColor(pc, mode == ColorMode::None ? ColorMode::Eight : mode);
+    if (color >= 16) {
+      foreground = "38;5;" + std::to_string(color);
+      background = "48;5;" + std::to_string(color);
+    } else if (color >= 8) {
+      foreground = "9" + std::to_string(color - 8);
+      background = "10" + std::to_string(color - 8);
+    } else {
+      foreground = "3" + std::to_string(color);
+      background = "4" + std::to_string(color);
+    }
+  }
+  return parameters;
 }
 
 }  // namespace Hosts

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hosts/terminal/cell_writer.h"
 #include "pc/vga_palette.h"
 
 namespace Hosts {
@@ -53,5 +54,13 @@ struct PairColors {
   int background = 0;
 };
 PairColors ColorsOfPair(int pair, ColorMode mode);
+
+// For the cell writer: the colours of a PC attribute byte and of the
+// border, and the SGR parameters of each colour in a mode. With
+// directColor (a terminal that takes 24-bit colour) every colour is the
+// VGA's own; each parameter is the shortest that gives the colour.
+Pen PenOf(std::uint8_t attribute, ColorMode mode);
+Pen BorderPen(int borderColor, ColorMode mode);
+PenParameters PenParametersFor(ColorMode mode, bool directColor);
 
 }  // namespace Hosts

@@ -190,6 +190,19 @@ Description ReadDescription() {
   return description;
 }
 
+bool TakesDirectColor() {
+  const char* colorTerm = std::getenv("COLORTERM");
+  if (colorTerm != nullptr && (std::string_view(colorTerm) == "truecolor" || std::string_view(colorTerm) == "24bit")) {
+    return true;
+  }
+  return tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+}
+
+bool AnsiCursorAddressing() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1) && std::string_view(cup) == "\x1b[%i%p1%d;%p2%dH";
+}
+
 ColorMode SetUpColors() {
   if (!has_colors() || EnvironmentSet("NO_COLOR")) return ColorMode::None;
   if (start_color() != OK) return ColorMode::None;
@@ -250,6 +263,9 @@ TerminalSession::TerminalSession() {
   def_prog_mode();
 
   capabilities.colorMode = SetUpColors();
+  capabilities.directColor = capabilities.colorMode != ColorMode::None && TakesDirectColor();
+  capabilities.ansi = AnsiCursorAddressing();
+  capabilities.backColorErase = tigetflag("bce") > 0;
   capabilities.mouse = description.mouse;
   keys = description.keys;
 

@@ -17,6 +17,13 @@ namespace Hosts {
 struct TerminalCapabilities {
   ColorMode colorMode = ColorMode::None;
   bool unicode = false;  // the locale is UTF-8
+  // The terminal takes 24-bit colour: COLORTERM says so, or the terminfo
+  // flags RGB or Tc.
+  bool directColor = false;
+  // Cursor moves and SGR are ECMA-48's, so that the painter may write the
+  // cells itself; erases take the background in force (bce).
+  bool ansi = false;
+  bool backColorErase = false;
   bool mouse = false;  // the terminal reports the mouse
   bool cursorStyle = false;  // DECSCUSR can set the cursor's shape
 };
