@@ -425,6 +425,27 @@ TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheB
   ExpectNothingFromTheSoundLibraries(session);
 }
 
+TEST(ProgramSound, TheDeviceTicksForAClickAtTheMouseQuestion) {
+  const TestFolder folder;
+  DiskDeviceRecorder device(folder.PathFor("device.pipe"));
+  PtySession session(ZIFFERON_BINARY, WithSound({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device.PipePath(),
+                                                 "SDL_DISKAUDIODELAY="}));
+  ASSERT_TRUE(session.WaitForText(6, 19, "y/n", TimeoutSeconds));
+  // The pointer is hidden while the question waits, but the buttons are
+  // read: a click is reported, ticks, and is no answer.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().mouseReporting != 0; }, TimeoutSeconds));
+  session.Click(6, 19);
+  const bool ticked = session.WaitUntil(
+      [&] { return Testing::FindBursts(device.Samples(), SampleRateHz).size() >= 2; }, TimeoutSeconds);
+  const std::vector<Testing::Burst> bursts = Testing::FindBursts(device.Samples(), SampleRateHz);
+  ASSERT_TRUE(ticked) << Described(bursts);
+  EXPECT_NEAR(bursts[0].frequencyHz, Click.PitchHz(), bursts[0].frequencyToleranceHz) << "the box";
+  EXPECT_NEAR(bursts[1].frequencyHz, Tick.PitchHz(), bursts[1].frequencyToleranceHz) << "the click";
+  EXPECT_EQ(session.TextAt(4, 5, 24), "Mouse support is active!");
+  session.WriteInput("n");
+  ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+}
+
 TEST(ProgramSound, MutedTheComputersWinRingsNoBell) {
   PtySession::Options options = WithSound({});
   options.arguments = {"--mute"};

@@ -218,5 +218,27 @@ TEST(TerminalKeys, WithoutColoursTheMouseBoxGoesWhenAnswered) {
   }
 }
 
+TEST(TerminalKeys, AReleaseLostWithTheFocusIsNoButtonHeldForever) {
+  PtySession session(ZIFFERON_BINARY, As("xterm-256color"));
+  ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "y"));
+  session.Click(16, 40);
+  ASSERT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds));
+  // The middle button goes down on the slash, and the window loses the
+  // focus before it comes up: the terminal reports no release, but the
+  // focus going.
+  session.WriteInput("\x1b[<1;48;17M");
+  session.WaitForQuiet(0.2, TimeoutSeconds);
+  session.WriteInput("\x1b[O");
+  session.WaitForQuiet(0.2, TimeoutSeconds);
+  ASSERT_EQ(session.TextAt(17, 32, 18), "Are you sure?  y/n");
+  session.WriteInput("\x1b[In");
+  EXPECT_TRUE(session.WaitUntil([&] { return session.TextAt(17, 32, 18) == std::string(18, ' '); }, TimeoutSeconds));
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(session, VTERM_KEY_UP));
+  // Focus reports were asked for with the mouse, and are off again.
+  const std::string& output = session.Output();
+  ASSERT_NE(output.rfind("\x1b[?1004h"), std::string::npos);
+  EXPECT_GT(output.rfind("\x1b[?1004l"), output.rfind("\x1b[?1004h"));
+}
+
 }  // namespace
 }  // namespace PtyTest
