@@ -1,8 +1,11 @@
-// How many attempts the computer needs: many self-played turns through the
-// real computer turn, on a headless host, each on a number of its own.
+// How many attempts the computer needs, and how long its turn takes: many
+// self-played turns through the real computer turn, on a headless host,
+// each on a number of its own.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "computer/computer.h"
 #include "game/game.h"
@@ -11,7 +14,9 @@
 #include "screen/console.h"
 
 int main() {
-  constexpr int Turns = 20000;
+  constexpr int Batches = 9;
+  constexpr int TurnsPerBatch = 2500;
+  constexpr int Turns = Batches * TurnsPerBatch;
   Pc::Machine machine;
   Hosts::HeadlessHost host(machine);
   Pc::MachineScope scope(machine);
@@ -23,14 +28,19 @@ int main() {
 
   std::map<int, int> turnsByAttempts;
   int unsolved = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int turn = 0; turn < Turns; ++turn) {
-    Zifferon::PlayComputerTurn();
-    ++turnsByAttempts[Zifferon::AttemptNumber];
-    if (Zifferon::GuessScore.inPosition != 3) ++unsolved;
-    host.ForgetTones();
+  std::vector<double> microsecondsPerTurn;
+  for (int batch = 0; batch < Batches; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int turn = 0; turn < TurnsPerBatch; ++turn) {
+      Zifferon::PlayComputerTurn();
+      ++turnsByAttempts[Zifferon::AttemptNumber];
+      if (Zifferon::GuessScore.inPosition != 3) ++unsolved;
+      host.ForgetTones();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    microsecondsPerTurn.push_back(1e6 * seconds / TurnsPerBatch);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::sort(microsecondsPerTurn.begin(), microsecondsPerTurn.end());
 
   std::printf("computer turns:          %d\n", Turns);
   std::printf("average attempts:        %.3f\n", static_cast<double>(Zifferon::ComputerTotal) / Turns);
@@ -39,6 +49,8 @@ int main() {
   std::printf("attempts  turns   share\n");
   for (const auto& [attempts, turns] : turnsByAttempts)
     std::printf("%8d  %5d  %5.1f%%\n", attempts, turns, 100.0 * turns / Turns);
-  std::printf("time per turn:           %.1f us\n", 1e6 * seconds / Turns);
+  std::printf("time per turn:           %.1f us (%.1f-%.1f), median of %d batches of %d turns\n",
+              microsecondsPerTurn[Batches / 2], microsecondsPerTurn.front(), microsecondsPerTurn.back(), Batches,
+              TurnsPerBatch);
   return 0;
 }

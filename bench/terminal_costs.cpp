@@ -45,7 +45,7 @@ constexpr double IdleSeconds = 2;
 // The sound host closes the device after a second of quiet; its audio
 // thread ends then. Threads unchanged this long: the tail is over.
 constexpr double ThreadsSteadySeconds = 1.3;
-constexpr int StartRuns = 15;
+constexpr int StartRuns = 25;
 constexpr int IdleRuns = 2;
 constexpr int Guesses = 15;
 constexpr int Rows = 25;
@@ -480,10 +480,12 @@ int main() {
                 &figures == &floor ? "" : RatioGoal(spread.median, floorScreen.median, TitleTimeGoal));
     }
     std::printf("\nProcessor time from exec to the complete first screen (every thread, exact)\n");
-    for (const StartFigures& figures : starts) {
-      const Spread spread = SpreadOf(figures.cpuMs);
-      PrintLine(figures.label, ShowSpread(spread, "ms"),
-                &figures == &floor ? "" : RatioGoal(spread.median, floorCpu.median, StartCpuGoal));
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+      const Spread spread = SpreadOf(starts[p].cpuMs);
+      std::string goal;
+      if (p == 1) goal = RatioGoal(spread.median, floorCpu.median, StartCpuGoal);
+      if (p >= 2) goal = "(with SDL's loading for the first tone, on the sound thread)";
+      PrintLine(starts[p].label, ShowSpread(spread, "ms"), goal);
     }
     std::printf("\nPeak resident memory (VmHWM) at the complete first screen\n");
     for (std::size_t p = 0; p < starts.size(); ++p) {
