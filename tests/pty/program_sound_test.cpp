@@ -306,8 +306,14 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   // The game runs ahead of its sound; the end of the program ends the
   // sound too. So the y goes in once the device has played the rest, and
   // its own tick may be cut off.
+  // A tone being played is found already, shorter: the last has to be whole.
   const bool playedOut = session.WaitUntil(
-      [&] { return Testing::FindBursts(device.Samples(), SampleRateHz).size() >= expected.size(); }, TimeoutSeconds);
+      [&] {
+        const std::vector<Testing::Burst> bursts = Testing::FindBursts(device.Samples(), SampleRateHz);
+        return bursts.size() >= expected.size() &&
+               static_cast<double>(bursts[expected.size() - 1].samples) >= expected.back().tone.Samples() - 2;
+      },
+      TimeoutSeconds);
   ASSERT_TRUE(playedOut) << Described(Testing::FindBursts(device.Samples(), SampleRateHz));
   ASSERT_NO_FATAL_FAILURE(Quit(session));
 
