@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <vector>
 
 #include "hosts/vga/psf_font.h"
 #include "pc/clock.h"
@@ -40,7 +41,8 @@ std::span<std::uint8_t> FontBuffer(std::size_t size) {
 }
 
 BrowserPage::BrowserPage()
-    : canvasBytes(static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4)) {
+    // Not cleared: each paint writes what it hands on.
+    : canvasBytes(new std::uint8_t[static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4)]) {
   PageSetPictureSize(Vga::PictureWidth, Vga::PictureHeight);
   const int size = PageFetchFont();
   std::string error = "the font did not load";
@@ -67,7 +69,7 @@ void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
   const Vga::Rect changed = renderer->Draw(machine.screen, machine.mouse.PointerOn(machine.screen), cursorLit);
   if (changed.Empty()) return;
   // The changed part alone, row after row, as the canvas takes it.
-  std::uint8_t* bytes = canvasBytes.data();
+  std::uint8_t* bytes = canvasBytes.get();
   for (int y = changed.y; y < changed.y + changed.height; ++y) {
     for (int x = changed.x; x < changed.x + changed.width; ++x) {
       const std::uint32_t pixel = renderer->PixelAt(x, y);  // 0xFFRRGGBB
@@ -77,7 +79,7 @@ void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
       *bytes++ = 0xFF;
     }
   }
-  PagePutPixels(canvasBytes.data(), changed.x, changed.y, changed.width, changed.height);
+  PagePutPixels(canvasBytes.get(), changed.x, changed.y, changed.width, changed.height);
 }
 
 bool BrowserPage::SoundOn() { return PageSoundOn() != 0; }

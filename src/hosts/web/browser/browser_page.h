@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "hosts/vga/text_renderer.h"
 #include "hosts/web/page.h"
@@ -33,7 +33,7 @@ class BrowserPage final : public Page {
   std::optional<Vga::TextRenderer> renderer;
   // The part of the picture that changed, as the canvas takes it: red,
   // green, blue and alpha bytes, row after row.
-  std::vector<std::uint8_t> canvasBytes;
+  std::unique_ptr<std::uint8_t[]> canvasBytes;
 };
 
 // Where the page puts the font file's bytes.
