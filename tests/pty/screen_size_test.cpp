@@ -153,7 +153,7 @@ TEST(ScreenSize, AbsurdSizesCostNoMoreThanALargeWindowAndKeysAndResizesStillAnsw
   };
   const Size sizes[] = {
       {32767, 32767, true}, {32768, 32768, true}, {65535, 65535, true}, {65535, 80, true}, {24, 65535, true},
-      {201, 401, true},     {65535, 1, false},    {1, 65535, false},    {23, 65535, false},
+      {151, 321, true},     {65535, 1, false},    {1, 65535, false},    {23, 65535, false},
   };
   constexpr int MenuRows[] = {10, 12, 16};
   int highlighted = 0;

@@ -36,8 +36,8 @@ class ScreenLayout {
   // The most of a terminal the program draws on, from its top left corner:
   // plenty for the border around the screen in any real window, and what
   // keeps an absurd size (65535x65535) as cheap as a large window.
-  static constexpr int MaximumRows = 200;
-  static constexpr int MaximumColumns = 400;
+  static constexpr int MaximumRows = 150;
+  static constexpr int MaximumColumns = 320;
 
   ScreenLayout() = default;
   // The size the terminal reports.

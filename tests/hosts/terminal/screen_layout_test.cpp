@@ -60,7 +60,7 @@ TEST(ScreenLayoutTest, ClicksLandOnTheCellShownOrTheNearestEdge) {
 // Each cell of the part drawn on is either a PC cell, which a click gives
 // back, or in exactly one span of the border.
 TEST(ScreenLayoutTest, EveryCellDrawnIsAShownCellOrTheBorderOnce) {
-  for (const auto& [rows, columns] : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}, {24, 400}, {200, 81}}) {
+  for (const auto& [rows, columns] : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}, {24, 320}, {150, 81}}) {
     const ScreenLayout layout(rows, columns);
     std::vector<int> drawn(static_cast<std::size_t>(rows * columns));
     const auto draw = [&](int y, int x) { ++drawn[static_cast<std::size_t>(y * columns + x)]; };
@@ -96,8 +96,8 @@ TEST(ScreenLayoutTest, AbsurdSizesAreDrawnOnOnlyInPart) {
     TerminalCell firstCell;  // of PC row 1, column 1, when it fits
   };
   const Case cases[] = {
-      {65535, 65535, true, {87, 160}}, {32768, 32768, true, {87, 160}}, {200, 400, true, {87, 160}},
-      {25, 65535, true, {0, 160}},     {65535, 80, true, {87, 0}},      {65535, 79, false, {}},
+      {65535, 65535, true, {62, 120}}, {32768, 32768, true, {62, 120}}, {200, 400, true, {62, 120}},
+      {25, 65535, true, {0, 120}},     {65535, 80, true, {62, 0}},      {65535, 79, false, {}},
       {23, 65535, false, {}},
   };
   for (const Case& c : cases) {
