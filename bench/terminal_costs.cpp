@@ -3,9 +3,10 @@
 // colour screen, a wait for a key) measured in the same run: the time and
 // processor time to the first complete screen, memory, the libraries
 // mapped, processor time while waiting for a key, and the bytes of a whole
-// scripted game against a lower bound computed from its screens. Every
-// figure is measured in pseudo-terminals (80x25), the modes interleaved
-// run by run, and printed with its goal.
+// scripted game against a lower bound computed from its screens; and
+// what a terminal that says it is 65535x65535 costs. Every figure is
+// measured in pseudo-terminals (80x25 but for that one), the modes
+// interleaved run by run, and printed with its goal.
 //
 // ZIFFERON_BENCH_DUMP=path writes each scripted game's bytes to
 // path.<colour mode>, to see what they are.
@@ -58,6 +59,8 @@ constexpr double MutedMemoryGoal = 1.5;
 constexpr double SoundMemoryGoal = 2;
 constexpr double BytesGoal = 1.25;
 constexpr double IdleGoalPercent = 0.5;
+// As a ratio to a terminal of the size drawn on.
+constexpr double LargeTerminalGoal = 1.1;
 
 struct BenchFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -266,6 +269,89 @@ void MeasureIdleOnce(const Program& program, IdleFigures& figures) {
   figures.bytes.push_back(static_cast<double>(recorder.Tally().bytes - bytesBefore));
 }
 
+// --- A terminal that says it is 65535x65535 ---
+
+// The program draws on its top left 320x150 only. The harness's terminal
+// is that size, so that its screens can be read, and a terminal of that
+// size that says so is the large window it is measured against.
+constexpr int AbsurdSize = 65535;
+constexpr int DrawnRows = 150;
+constexpr int DrawnColumns = 320;
+
+struct LargeTerminalFigures {
+  std::vector<double> repaintMs;  // a new size to the last byte of the screen drawn again
+  double answerMs = 0;            // "n" to the complete prompt
+  double idleCpuMs = 0;           // over IdleSeconds at the prompt
+  long peakKb = 0;
+};
+
+// At a terminal of 320x150 that says it has reportedSize rows and columns,
+// or its own size.
+LargeTerminalFigures MeasureLargeTerminal(std::optional<int> reportedSize) {
+  const Program program = Muted();
+  PtySession::Options options = OptionsFor(program);
+  options.rows = DrawnRows;
+  options.columns = DrawnColumns;
+  options.reportedRows = reportedSize.value_or(0);
+  options.reportedColumns = reportedSize.value_or(0);
+  const int rows = reportedSize.value_or(DrawnRows);
+  const int columns = reportedSize.value_or(DrawnColumns);
+  const std::string where = Format("%dx%d: ", columns, rows);
+  PtySession session(program.path, options);
+  ScreenRecorder recorder(session);
+  const auto onPicture = [](const Landmark& landmark) {
+    return Landmark{landmark.row + (DrawnRows - Rows) / 2, landmark.column + (DrawnColumns - Columns) / 2,
+                    landmark.text};
+  };
+  Reach(recorder, onPicture(MouseQuestion), where + "title");
+  Require(recorder.WaitForQuiet(SettleSeconds, StepTimeoutSeconds), where + "the title never came to rest");
+  const pid_t pid = ProcessOf(program);
+  LargeTerminalFigures figures;
+  for (int run = 0; run <= StartRuns; ++run) {
+    const std::size_t outputBefore = session.Output().size();
+    const double sentSeconds = NowSeconds();
+    // One smaller and back, the last time back.
+    const int smaller = run % 2 == 0 ? 1 : 0;
+    session.ReportSize(rows - smaller, columns - smaller);
+    // The screen may be the same once drawn again: the repaint ends with
+    // its last byte.
+    std::size_t outputSeen = outputBefore;
+    double lastOutputSeconds = sentSeconds;
+    const auto noteOutput = [&] {
+      if (session.Output().size() == outputSeen) return;
+      outputSeen = session.Output().size();
+      lastOutputSeconds = NowSeconds();
+    };
+    Require(recorder.WaitUntil(
+                [&] {
+                  noteOutput();
+                  return session.Output().find("Zifferon!", outputBefore) != std::string::npos;
+                },
+                StepTimeoutSeconds),
+            where + "no repaint");
+    Require(recorder.WaitUntil(
+                [&] {
+                  noteOutput();
+                  return NowSeconds() - lastOutputSeconds > SettleSeconds;
+                },
+                StepTimeoutSeconds),
+            where + "the repaint never came to rest");
+    figures.repaintMs.push_back(1000 * (lastOutputSeconds - sentSeconds));
+  }
+  session.WriteInput("n");
+  const double keySeconds = NowSeconds();
+  Reach(recorder, onPicture(TitlePrompt), where + "title prompt");
+  Require(recorder.WaitForQuiet(SettleSeconds, StepTimeoutSeconds), where + "the prompt never came to rest");
+  figures.answerMs = 1000 * (recorder.LastChangeSeconds() - keySeconds);
+  const Bench::ProcessorTime before = Bench::ProcessorTimeOf(pid);
+  recorder.ReadFor(IdleSeconds);
+  const Bench::ProcessorTime after = Bench::ProcessorTimeOf(pid);
+  Require(before.runningKnown && after.runningKnown, "the kernel keeps no exact processor time");
+  figures.idleCpuMs = 1000 * (after.runningSeconds - before.runningSeconds);
+  figures.peakKb = Bench::StatusNumber(pid, "VmHWM").value_or(0);
+  return figures;
+}
+
 // --- Bytes of a scripted game, by colour mode ---
 
 struct ColorMode {
@@ -462,6 +548,11 @@ int main() {
                                       [&] { return PlayScriptedGame(mode); }));
   }
 
+  const std::optional<LargeTerminalFigures> largeWindow = Take<LargeTerminalFigures>(
+      failures, "a terminal of 320x150", [] { return MeasureLargeTerminal(std::nullopt); });
+  const std::optional<LargeTerminalFigures> absurdSize = Take<LargeTerminalFigures>(
+      failures, "a terminal of 65535x65535", [] { return MeasureLargeTerminal(AbsurdSize); });
+
   std::printf("Zifferon in pseudo-terminals (%dx%d) against the floor program in the same run\n", Columns, Rows);
   std::printf("program: %s\nfloor:   %s (ncursesw, one framed colour screen, waits for a key)\n", ZIFFERON_BINARY,
               ZIFFERON_FLOOR_BINARY);
@@ -550,6 +641,28 @@ int main() {
     const double floorPeak = SpreadOf(starts[0].peakKb).median;
     PrintLine("muted, peak resident over the whole game", Format("%.1f MB", static_cast<double>(games[1]->peakKb) / 1024),
               RatioGoal(static_cast<double>(games[1]->peakKb), floorPeak, MutedMemoryGoal));
+  }
+
+  std::printf("\nA terminal that says it is %dx%d, muted, drawn on its top left %dx%d, against a terminal of\n"
+              "that size (goal: no dearer)\n",
+              AbsurdSize, AbsurdSize, DrawnColumns, DrawnRows);
+  const auto noDearer = [&](double figure, double large) {
+    return Format("%.2fx %dx%d, goal <= %.2fx: ", figure / large, DrawnColumns, DrawnRows, LargeTerminalGoal) +
+           Verdict(figure <= LargeTerminalGoal * large);
+  };
+  if (absurdSize && largeWindow) {
+    const Spread repaint = SpreadOf(absurdSize->repaintMs);
+    PrintLine("a new size to the screen drawn again", ShowSpread(repaint, "ms"),
+              noDearer(repaint.median, SpreadOf(largeWindow->repaintMs).median));
+    PrintLine("\"n\" to the complete prompt", Format("%.1f ms", absurdSize->answerMs),
+              Format("(%dx%d: %.1f ms)", DrawnColumns, DrawnRows, largeWindow->answerMs));
+    const double percent = 100 * absurdSize->idleCpuMs / (1000 * IdleSeconds);
+    PrintLine("processor time waiting at the prompt", Format("%.3f ms = %.3f%%", absurdSize->idleCpuMs, percent),
+              Format("goal: under %.1f%%: ", IdleGoalPercent) + Verdict(percent < IdleGoalPercent));
+    PrintLine("peak resident", Format("%.1f MB", static_cast<double>(absurdSize->peakKb) / 1024),
+              noDearer(static_cast<double>(absurdSize->peakKb), static_cast<double>(largeWindow->peakKb)));
+  } else {
+    PrintLine("(failed)", "");
   }
 
   for (const std::string& failure : failures) std::printf("FAILED: %s\n", failure.c_str());
