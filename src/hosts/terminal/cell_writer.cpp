@@ -129,6 +129,9 @@ std::string CellWriter::Flush(std::optional<std::pair<int, int>> cursor) {
     out += "\x1b[H\x1b[2J";
     at = std::make_pair(0, 0);
     blank.pen = *pen;
+    // Without bce the erased cells have the terminal's own background,
+    // which the cells to show are not compared with.
+    if (!backColorErase) blank.known = false;
     std::fill(shown.begin(), shown.end(), blank);
     clearWith.reset();
   }

@@ -1,5 +1,7 @@
 // The cell writer's bytes, read back by libvterm: the terminal shows what
 // was put, in every colour mode, and the bytes are few.
+#include "hosts/terminal/cell_writer.h"
+
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/cell_writer.h"
 #include "hosts/terminal/terminal_colors.h"
 
 namespace {
@@ -90,50 +91,55 @@ std::string Utf8(uint32_t character) {
 TEST(CellWriter, TheTerminalShowsWhatWasPutInEveryColourMode) {
   const uint32_t glyphs[] = {' ', ' ', ' ', 'a', 'Z', 0x2550, 0x2588};
   for (const Mode& mode : Modes) {
-    SCOPED_TRACE(mode.name);
-    Emulator emulator;
-    CellWriter writer(Hosts::PenParametersFor(mode.colorMode, mode.direct), true);
-    writer.Resize(Rows, Columns);
-    std::mt19937 random(20261221);
-    std::vector<uint8_t> attributes(Rows * Columns, 0);
-    std::vector<uint32_t> characters(Rows * Columns, ' ');
-    writer.ClearAll(Hosts::BorderPen(5, mode.colorMode));
-    for (int round = 0; round < 40; ++round) {
-      SCOPED_TRACE("round " + std::to_string(round));
-      // Rounds change a few cells, a row's stretch, or everything.
-      const int changes = round % 10 == 0 ? Rows * Columns : static_cast<int>(random() % 40);
-      for (int i = 0; i < changes; ++i) {
-        const int at = changes == Rows * Columns ? i : static_cast<int>(random() % (Rows * Columns));
-        const int length = round % 3 == 0 ? static_cast<int>(random() % 12) + 1 : 1;
-        // Runs in one colour, as the game draws them.
-        const auto attribute = static_cast<uint8_t>(random() % 128);
-        const uint32_t character = glyphs[random() % std::size(glyphs)];
-        for (int k = 0; k < length && at + k < Rows * Columns; ++k) {
-          attributes[at + k] = attribute;
-          characters[at + k] = character;
-          writer.Put((at + k) / Columns, (at + k) % Columns, Utf8(character),
-                     Hosts::PenOf(attribute, mode.colorMode));
+    for (const bool backColorErase : {true, false}) {
+      // libvterm erases in the background in force either way; without bce
+      // the writer must not count on it.
+      SCOPED_TRACE(std::string(mode.name) + (backColorErase ? "" : ", erasing in the default colour"));
+      Emulator emulator;
+      CellWriter writer(Hosts::PenParametersFor(mode.colorMode, mode.direct), backColorErase);
+      writer.Resize(Rows, Columns);
+      std::mt19937 random(20261221);
+      std::vector<uint8_t> attributes(Rows * Columns, 0);
+      std::vector<uint32_t> characters(Rows * Columns, ' ');
+      writer.ClearAll(Hosts::BorderPen(5, mode.colorMode));
+      for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Rounds change a few cells, a row's stretch, or everything.
+        const int changes = round % 10 == 0 ? Rows * Columns : static_cast<int>(random() % 40);
+        for (int i = 0; i < changes; ++i) {
+          const int at = changes == Rows * Columns ? i : static_cast<int>(random() % (Rows * Columns));
+          const int length = round % 3 == 0 ? static_cast<int>(random() % 12) + 1 : 1;
+          // Runs in one colour, as the game draws them.
+          const auto attribute = static_cast<uint8_t>(random() % 128);
+          const uint32_t character = glyphs[random() % std::size(glyphs)];
+          for (int k = 0; k < length && at + k < Rows * Columns; ++k) {
+            attributes[at + k] = attribute;
+            characters[at + k] = character;
+            writer.Put((at + k) / Columns, (at + k) % Columns, Utf8(character),
+                       Hosts::PenOf(attribute, mode.colorMode));
+          }
         }
-      }
-      const std::pair<int, int> cursor{static_cast<int>(random() % Rows), static_cast<int>(random() % Columns)};
-      emulator.Write(writer.Flush(cursor));
-      ASSERT_EQ(emulator.Cursor(), cursor);
-      for (int y = 0; y < Rows; ++y) {
-        for (int x = 0; x < Columns; ++x) {
-          const VTermScreenCell cell = emulator.Cell(y, x);
-          const uint8_t attribute = attributes[y * Columns + x];
-          const uint32_t character = characters[y * Columns + x];
-          const uint32_t shown = cell.chars[0] == 0 ? ' ' : cell.chars[0];
-          ASSERT_EQ(shown, character) << "row " << y << " column " << x;
-          ASSERT_EQ(emulator.Rgb(cell.bg), Expected(emulator, mode, (attribute >> 4) & 7))
-              << "background at row " << y << " column " << x;
-          if (character == ' ') continue;
-          const int foreground = attribute & 0x0F;
-          if (mode.colorMode == ColorMode::Eight) {
-            ASSERT_EQ(emulator.Rgb(cell.fg), Expected(emulator, mode, foreground & 7)) << "row " << y << " column " << x;
-            ASSERT_EQ(cell.attrs.bold != 0, foreground >= 8) << "bold at row " << y << " column " << x;
-          } else {
-            ASSERT_EQ(emulator.Rgb(cell.fg), Expected(emulator, mode, foreground)) << "row " << y << " column " << x;
+        const std::pair<int, int> cursor{static_cast<int>(random() % Rows), static_cast<int>(random() % Columns)};
+        emulator.Write(writer.Flush(cursor));
+        ASSERT_EQ(emulator.Cursor(), cursor);
+        for (int y = 0; y < Rows; ++y) {
+          for (int x = 0; x < Columns; ++x) {
+            const VTermScreenCell cell = emulator.Cell(y, x);
+            const uint8_t attribute = attributes[y * Columns + x];
+            const uint32_t character = characters[y * Columns + x];
+            const uint32_t shown = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+            ASSERT_EQ(shown, character) << "row " << y << " column " << x;
+            ASSERT_EQ(emulator.Rgb(cell.bg), Expected(emulator, mode, (attribute >> 4) & 7))
+                << "background at row " << y << " column " << x;
+            if (character == ' ') continue;
+            const int foreground = attribute & 0x0F;
+            if (mode.colorMode == ColorMode::Eight) {
+              ASSERT_EQ(emulator.Rgb(cell.fg), Expected(emulator, mode, foreground & 7))
+                  << "row " << y << " column " << x;
+              ASSERT_EQ(cell.attrs.bold != 0, foreground >= 8) << "bold at row " << y << " column " << x;
+            } else {
+              ASSERT_EQ(emulator.Rgb(cell.fg), Expected(emulator, mode, foreground)) << "row " << y << " column " << x;
+            }
           }
         }
       }
@@ -195,6 +201,14 @@ TEST(CellWriter, RunsOfBlanksAreErasedWhereThatIsShorter) {
       {"a terminal whose erasing loses the colour", false, 10, Columns - 10,
        "\x1b[;11H" + std::string(Columns - 10, ' ')},
   };
+  {
+    SCOPED_TRACE("a cleared screen without bce");
+    CellWriter writer(parameters, false);
+    writer.Resize(Rows, Columns);
+    writer.ClearAll(white);
+    writer.Put(0, 0, " ", white);
+    EXPECT_EQ(writer.Flush(std::nullopt), "\x1b[0;97;40m\x1b[H\x1b[2J ");
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CellWriter writer(parameters, c.backColorErase);
