@@ -1,4 +1,5 @@
-// zifferon: starts the game in the terminal it was run from.
+// zifferon: starts the game in the terminal it was run from, or in a window
+// of its own.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,18 @@
 #include "hosts/sound/sound_host.h"
 #endif
 #include "hosts/terminal/terminal_host.h"
+#if ZIFFERON_WITH_WINDOW
+#include "hosts/window/window_host.h"
+#endif
 #include "pc/machine.h"
 
 namespace {
 
+#if ZIFFERON_WITH_WINDOW
+constexpr const char* Usage = "usage: zifferon [--window | --terminal] [--mute] [--help] [--version]\n";
+#else
 constexpr const char* Usage = "usage: zifferon [--mute] [--help] [--version]\n";
+#endif
 
 void PrintHelp() {
   std::printf(
@@ -25,9 +33,14 @@ void PrintHelp() {
       "Up to four players share the screen, and the computer may join as \"Me!\".\n"
       "Play with the keyboard, or with the mouse where the terminal reports one.\n"
       "\n"
-      "  --mute     play without sound\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n",
+#if ZIFFERON_WITH_WINDOW
+      "  --window    play in a window of its own, the PC's screen as a VGA showed it\n"
+      "              (the choice when there is no terminal but a display)\n"
+      "  --terminal  play in the terminal\n"
+#endif
+      "  --mute      play without sound\n"
+      "  --help      show this help and exit\n"
+      "  --version   show the version and exit\n",
       Usage);
 }
 
@@ -40,20 +53,24 @@ int StandardOutputStatus() {
   return 1;
 }
 
-int RunGame(bool mute) {
-  if (!Hosts::StandardStreamsAreTerminals()) {
-    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
-    return 1;
-  }
+enum class Place { Chosen, Terminal, Window };
+
+// Plays on a host of the given type, with sound unless muted; the status to
+// end with.
+template <typename HostType, typename... Settings>
+int Play(bool mute, const Settings&... settings) {
   Pc::Machine machine;
   try {
-    // Ends after the terminal host: the player has the terminal back while
-    // the sound library takes its time to go.
+    // Ends after the host: the player has the terminal back (or the window
+    // closed) while the sound library takes its time to go.
 #if ZIFFERON_WITH_SOUND
     std::optional<Hosts::SoundHost> sound;
 #endif
-    Hosts::TerminalHost host(machine);
-    if (mute) host.Mute();
+    HostType host(machine, settings...);
+    // A host with a bell of its own keeps it quiet.
+    if constexpr (requires { host.Mute(); }) {
+      if (mute) host.Mute();
+    }
 #if ZIFFERON_WITH_SOUND
     if (!mute) sound.emplace(machine.speaker);
 #else
@@ -63,9 +80,6 @@ int RunGame(bool mute) {
     Zifferon::RunProgram();
   } catch (const Pc::ProgramExit& exit) {
     return exit.status;
-  } catch (const Hosts::TerminalError& error) {
-    std::fprintf(stderr, "zifferon: %s\n", error.what());
-    return 1;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
     std::fprintf(stderr, "zifferon: %s\n", error.what());
@@ -74,10 +88,30 @@ int RunGame(bool mute) {
   return 0;
 }
 
+int RunGame(Place place, bool mute) {
+#if ZIFFERON_WITH_WINDOW
+  // Started from a desktop launcher: no terminal, but a display.
+  if (place == Place::Chosen && !Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) {
+    place = Place::Window;
+  }
+  if (place == Place::Window) {
+    return Play<Hosts::WindowHost>(mute, Hosts::WindowSettings{});
+  }
+#else
+  static_cast<void>(place);
+#endif
+  if (!Hosts::StandardStreamsAreTerminals()) {
+    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
+    return 1;
+  }
+  return Play<Hosts::TerminalHost>(mute);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool mute = false;
+  Place place = Place::Chosen;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
@@ -89,10 +123,16 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
+#if ZIFFERON_WITH_WINDOW
+    } else if (std::strcmp(argv[i], "--window") == 0) {
+      place = Place::Window;
+    } else if (std::strcmp(argv[i], "--terminal") == 0) {
+      place = Place::Terminal;
+#endif
     } else {
       std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage);
       return 2;
     }
   }
-  return RunGame(mute);
+  return RunGame(place, mute);
 }

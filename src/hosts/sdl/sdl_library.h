@@ -27,7 +27,25 @@
   X(OpenAudioDevice)          \
   X(PauseAudioDevice)         \
   X(GetAudioDeviceStatus)     \
-  X(CloseAudioDevice)
+  X(CloseAudioDevice)         \
+  X(GetDisplayUsableBounds)   \
+  X(CreateWindow)             \
+  X(DestroyWindow)            \
+  X(GetWindowFlags)           \
+  X(SetWindowFullscreen)      \
+  X(SetWindowMinimumSize)     \
+  X(GetWindowSize)            \
+  X(GetWindowSurface)         \
+  X(UpdateWindowSurface)      \
+  X(UpdateWindowSurfaceRects) \
+  X(LockSurface)              \
+  X(UnlockSurface)            \
+  X(FillRect)                 \
+  X(ConvertPixels)            \
+  X(ShowCursor)               \
+  X(PollEvent)                \
+  X(WaitEvent)                \
+  X(WaitEventTimeout)
 
 namespace Hosts {
 

@@ -1,0 +1,46 @@
+// The VGA picture enlarged to the size it is shown at, sharp: first by the
+// largest whole factor that fits, each pixel repeated, then smoothly to the
+// size itself. At a whole multiple of the picture's size nothing is
+// smoothed; at any other size only the seams between pixels are, by at most
+// one shown pixel. Only the part that shows a changed part of the picture
+// needs to be worked out again.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "hosts/vga/text_renderer.h"
+
+namespace Hosts {
+
+class PictureScaler {
+ public:
+  // The picture shown at width x height (at least 1x1).
+  void SetShownSize(int width, int height);
+  int ShownWidth() const { return static_cast<int>(columns.size()); }
+  int ShownHeight() const { return static_cast<int>(rows.size()); }
+
+  // The part of the shown picture (in its own pixels, from its top left)
+  // that depends on a part of the picture.
+  Vga::Rect ShownPart(Vga::Rect picturePart) const;
+  // Works out the shown pixels of part (ShownPart's) from the picture's
+  // pixels (PictureWidth x PictureHeight, 0xFFRRGGBB), into out, row by
+  // row, pitchPixels apart.
+  void Scale(std::span<const std::uint32_t> picture, Vga::Rect part, std::uint32_t* out, int pitchPixels) const;
+
+ private:
+  // For one shown pixel along an axis: the two picture pixels it blends and
+  // the second's weight in 256ths.
+  struct Tap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;
+  };
+  static std::vector<Tap> TapsFor(int pictureSize, int shownSize);
+
+  std::vector<Tap> columns;
+  std::vector<Tap> rows;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,347 @@
+#include "hosts/window/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "hosts/sdl/sdl_library.h"
+#include "hosts/vga/text_renderer.h"
+#include "hosts/window/window_keys.h"
+#include "hosts/window/picture_scaler.h"
+#include "hosts/window/window_layout.h"
+#include "pc/clock.h"
+
+namespace Hosts {
+
+bool DisplayAvailable() {
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+  };
+  return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+namespace {
+
+// Room left on the desktop for the window's title bar and frame.
+constexpr int DecorationAllowance = 64;
+
+int ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+// How long SDL waits for a deadline: rounded up, so that it has passed.
+int TimeoutMs(double seconds) {
+  if (seconds <= 0) return 0;
+  const double ms = std::ceil(seconds * 1000.0);
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+}  // namespace
+
+struct WindowHost::Window {
+  const SdlLibrary* sdl = nullptr;
+  bool quitSdlAtEnd = true;
+  bool videoUp = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's pixels, owned by SDL
+  std::optional<Vga::TextRenderer> vga;
+  WindowLayout layout;
+  PictureScaler scaler;
+  std::vector<std::uint32_t> shownPixels;  // a part of the shown picture on its way to the window
+  bool redrawAll = true;  // the window's pixels are to be drawn anew
+  bool showAgain = false;  // the window's pixels are to be shown again as they are
+  int buttons = 0;
+  int ignoredButtons = 0;  // pressed outside the pointer's window: no click
+  bool systemPointerShown = true;
+  double pointerX = -1;  // the real pointer in window pixels; negative while outside
+  double pointerY = -1;
+
+  ~Window();
+  void Open(const std::string& title);
+  void FollowWindowSize();
+  // Brings the window's pixels up to a changed part of the picture and
+  // shows them.
+  void Show(Vga::Rect changed);
+  void ShowSystemPointer(bool show);
+  // The real pointer's place in window pixels, from a point in window units.
+  void TakePointer(Sint32 x, Sint32 y);
+};
+
+WindowHost::Window::~Window() {
+  if (!sdl) return;
+  if (window) sdl->DestroyWindow(window);
+  if (videoUp) sdl->QuitSubSystem(SDL_INIT_VIDEO);
+  if (quitSdlAtEnd) sdl->Quit();
+}
+
+void WindowHost::Window::Open(const std::string& title) {
+  // SDL would take SIGINT and SIGTERM for its event queue; they end the
+  // program as they always do.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A game left waiting at a prompt is no film: the screen may rest.
+  sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's own pixels, drawn here cell by cell: no graphics driver to
+  // load and start, and only what changed goes to the display.
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
+  videoUp = true;
+  SDL_Rect desktop{0, 0, 1024, 768};
+  sdl->GetDisplayUsableBounds(0, &desktop);
+  const WindowSize size = FirstWindowSize(WindowSize{desktop.w, std::max(1, desktop.h - DecorationAllowance)});
+  window = sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             SDL_WINDOW_RESIZABLE);
+  if (!window) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
+  const WindowSize smallest = ShownSize(0.5);
+  sdl->SetWindowMinimumSize(window, smallest.width, smallest.height);
+  FollowWindowSize();
+  if (!surface) throw WindowError(std::string("cannot draw in the window: ") + sdl->GetError());
+}
+
+void WindowHost::Window::FollowWindowSize() {
+  surface = sdl->GetWindowSurface(window);
+  redrawAll = true;
+  if (!surface) return;
+  layout = WindowLayout(WindowSize{surface->w, surface->h});
+  scaler.SetShownSize(layout.Picture().width, layout.Picture().height);
+}
+
+void WindowHost::Window::Show(Vga::Rect changed) {
+  if (!surface) FollowWindowSize();
+  if (!surface) return;
+  const Vga::Rect& picture = layout.Picture();
+  Vga::Rect part = scaler.ShownPart(changed);
+  if (redrawAll) part = Vga::Rect{0, 0, picture.width, picture.height};
+  if (part.Empty() && !showAgain) return;
+  const bool mustLock = SDL_MUSTLOCK(surface);
+  if (mustLock && sdl->LockSurface(surface) != 0) return;
+  if (redrawAll) sdl->FillRect(surface, nullptr, 0);  // black around the picture
+  if (!part.Empty()) {
+    shownPixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    scaler.Scale(vga->Pixels(), part, shownPixels.data(), part.width);
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(picture.y + part.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(picture.x + part.x) * surface->format->BytesPerPixel;
+    sdl->ConvertPixels(part.width, part.height, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4,
+                       surface->format->format, target, surface->pitch);
+  }
+  if (mustLock) sdl->UnlockSurface(surface);
+  if (redrawAll || showAgain) {
+    sdl->UpdateWindowSurface(window);
+  } else {
+    const SDL_Rect area{picture.x + part.x, picture.y + part.y, part.width, part.height};
+    sdl->UpdateWindowSurfaceRects(window, &area, 1);
+  }
+  redrawAll = false;
+  showAgain = false;
+}
+
+void WindowHost::Window::ShowSystemPointer(bool show) {
+  if (show == systemPointerShown) return;
+  systemPointerShown = show;
+  sdl->ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowHost::Window::TakePointer(Sint32 x, Sint32 y) {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  sdl->GetWindowSize(window, &windowWidth, &windowHeight);
+  // On a high-density display the window has more pixels than units.
+  const bool scaled = surface && windowWidth > 0 && windowHeight > 0;
+  pointerX = scaled ? (x + 0.5) * surface->w / windowWidth : x + 0.5;
+  pointerY = scaled ? (y + 0.5) * surface->h / windowHeight : y + 0.5;
+}
+
+WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
+    : window(std::make_unique<Window>()), machine(pcMachine) {
+  std::string error;
+  const std::optional<Vga::Font> font = Vga::LoadFont(settings.fontPath, error);
+  if (!font) throw WindowError("no console font: " + error + " (Debian's console-data installs it)");
+  window->sdl = LoadSdl();
+  if (!window->sdl) throw WindowError("cannot open a window without SDL: " + SdlLoadFailure());
+  window->quitSdlAtEnd = settings.quitSdlAtEnd;
+  window->vga.emplace(*font);
+  window->Open("Zifferon");
+  machine.host = this;
+  // A window always has a mouse.
+  machine.mouse.Install(true);
+  machine.screen.MarkAllChanged();
+}
+
+WindowHost::~WindowHost() {
+  if (machine.host == this) machine.host = nullptr;
+}
+
+double WindowHost::MonotonicSeconds() { return Pc::MonotonicSeconds(); }
+
+Pc::WallClockTime WindowHost::LocalTime() { return Pc::LocalTime(); }
+
+// A window has no bell of its own; the speaker is the sound host's.
+void WindowHost::Bell() {}
+
+// The game's lock toggles stay the machine's: no light or key of the real
+// keyboard is changed.
+void WindowHost::ShiftFlagsWritten(std::uint8_t) {}
+
+void WindowHost::ShowScreen() { Present(); }
+
+void WindowHost::Present() {
+  Window& w = *window;
+  Pc::TextScreen& screen = machine.screen;
+  const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
+  const Vga::Rect changed = w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
+  screen.ClearChanges();
+  w.Show(changed);
+  // The system's pointer gives way to the game's over the picture.
+  w.ShowSystemPointer(!(machine.mouse.PointerVisible() && w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY)));
+}
+
+bool WindowHost::TakeInput() {
+  Window& w = *window;
+  bool delivered = false;
+  SDL_Event event;
+  while (w.sdl->PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Pc::Terminate(0);
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            // At once, wherever the game is, as an ending signal does.
+            Pc::Terminate(0);
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            w.FollowWindowSize();
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            w.pointerX = w.pointerY = -1;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Buttons held as the window lost the pointer are released.
+            if (w.buttons != 0) {
+              w.buttons = 0;
+              w.ignoredButtons = 0;
+              machine.mouse.HostSetButtons(0);
+              return true;
+            }
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            w.showAgain = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym key = event.key.keysym;
+        const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+        if (enter && (key.mod & KMOD_ALT) != 0) {
+          if (event.key.repeat == 0) {
+            const bool full = (w.sdl->GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            w.sdl->SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          }
+          break;
+        }
+        if (const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, machine.keyboard)) {
+          machine.keyboard.Push(*bios);
+          delivered = true;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        w.TakePointer(event.motion.x, event.motion.y);
+        int x = 0;
+        int y = 0;
+        w.layout.PicturePixelAt(w.pointerX, w.pointerY, x, y);
+        const Vga::VirtualPixel at = Vga::VirtualPixelAt(x, y);
+        machine.mouse.HostMoveTo(at.x, at.y);
+        delivered = true;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = ButtonBit(event.button.button);
+        if (bit == 0) break;
+        w.TakePointer(event.button.x, event.button.y);
+        int x = 0;
+        int y = 0;
+        w.layout.PicturePixelAt(w.pointerX, w.pointerY, x, y);
+        const Vga::VirtualPixel at = Vga::VirtualPixelAt(x, y);
+        const Pc::MouseDriver& driver = machine.mouse;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          // The PC's pointer cannot leave the window the game set; the real
+          // one can, and a press out there is no click, nor its release.
+          const bool inside = w.layout.Contains(w.pointerX, w.pointerY) && at.x >= driver.MinX() &&
+                              at.x <= driver.MaxXLimit() && at.y >= driver.MinY() && at.y <= driver.MaxYLimit();
+          if (!inside) {
+            w.ignoredButtons |= bit;
+            break;
+          }
+          w.buttons |= bit;
+        } else {
+          if (w.ignoredButtons & bit) {
+            w.ignoredButtons &= ~bit;
+            break;
+          }
+          if ((w.buttons & bit) == 0) break;
+          w.buttons &= ~bit;
+        }
+        machine.mouse.HostMoveTo(at.x, at.y);
+        machine.mouse.HostSetButtons(w.buttons);
+        // The game polls the buttons: the rest of the events wait until it
+        // has seen this change.
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return delivered;
+}
+
+void WindowHost::AwaitEvent(double timeoutSeconds) {
+  Window& w = *window;
+  const double now = MonotonicSeconds();
+  if (machine.screen.Cursor().visible) {
+    const double blink = Vga::NextCursorBlinkChange(now) - now;
+    if (timeoutSeconds < 0 || blink < timeoutSeconds) timeoutSeconds = blink;
+  }
+  // Events stay queued for TakeInput.
+  if (timeoutSeconds < 0) {
+    w.sdl->WaitEvent(nullptr);
+  } else {
+    w.sdl->WaitEventTimeout(nullptr, TimeoutMs(timeoutSeconds));
+  }
+}
+
+void WindowHost::WaitForInput() {
+  Present();
+  for (;;) {
+    if (TakeInput()) return;
+    Present();
+    AwaitEvent(-1);
+  }
+}
+
+void WindowHost::WaitUntil(double monotonicSeconds) {
+  Present();
+  for (;;) {
+    TakeInput();
+    Present();
+    const double left = monotonicSeconds - MonotonicSeconds();
+    if (left <= 0) return;
+    AwaitEvent(left);
+  }
+}
+
+}  // namespace Hosts

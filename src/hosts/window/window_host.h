@@ -1,0 +1,62 @@
+// The host that presents the stand-in PC in a desktop window: the screen
+// drawn as the VGA drew it (hosts/vga), shown at 4:3 and sharp, the real
+// keyboard and mouse turned into the PC's keys and the driver's pointer.
+// SDL is reached through the loader in hosts/sdl, at run time.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/vga/font_file.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace Hosts {
+
+// The window cannot be opened: no display, no SDL, no font.
+struct WindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Whether the environment names a display to open a window on.
+bool DisplayAvailable();
+
+struct WindowSettings {
+  std::string fontPath = Vga::ConsoleFontPath;
+  // SDL is quit as a whole when the host ends, unless the sound host, which
+  // shares it and quits it after its own end, plays.
+  bool quitSdlAtEnd = true;
+};
+
+class WindowHost final : public Pc::Host {
+ public:
+  // Opens the window and becomes the machine's host. Throws WindowError.
+  explicit WindowHost(Pc::Machine& machine, const WindowSettings& settings = {});
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void WaitForInput() override;
+  void ShowScreen() override;
+  void WaitUntil(double monotonicSeconds) override;
+  double MonotonicSeconds() override;
+  Pc::WallClockTime LocalTime() override;
+  void Bell() override;
+  void ShiftFlagsWritten(std::uint8_t flags) override;
+
+ private:
+  // Draws what changed and shows it.
+  void Present();
+  // Takes the window's events in; true when input reached the machine.
+  bool TakeInput();
+  // Blocks until an event comes, the time (if not negative) has passed, or
+  // the cursor's blink is due.
+  void AwaitEvent(double timeoutSeconds);
+
+  struct Window;
+  std::unique_ptr<Window> window;  // keeps SDL out of this header
+  Pc::Machine& machine;
+};
+
+}  // namespace Hosts
