@@ -21,10 +21,12 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
 }  // namespace
 
 std::vector<PictureScaler::Tap> PictureScaler::TapsFor(int pictureSize, int shownSize) {
-  // In the picture enlarged by the whole factor, a shown pixel's centre
-  // falls between two enlarged pixels' centres; only where those two come
-  // from different picture pixels is there anything to blend.
-  const int factor = std::max(1, shownSize / pictureSize);
+  // In the picture enlarged by the next whole factor, a shown pixel's
+  // centre falls between two enlarged pixels' centres; only where those two
+  // come from different picture pixels is there anything to blend, and the
+  // enlarged pixels being no larger than the shown ones, that is one shown
+  // pixel at most.
+  const int factor = std::max(1, (shownSize + pictureSize - 1) / pictureSize);
   const int enlarged = pictureSize * factor;
   std::vector<Tap> taps(static_cast<std::size_t>(shownSize));
   for (int shown = 0; shown < shownSize; ++shown) {

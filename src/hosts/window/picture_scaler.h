@@ -1,6 +1,6 @@
 // The VGA picture enlarged to the size it is shown at, sharp: first by the
-// largest whole factor that fits, each pixel repeated, then smoothly to the
-// size itself. At a whole multiple of the picture's size nothing is
+// smallest whole factor that reaches it, each pixel repeated, then smoothly
+// to the size itself. At a whole multiple of the picture's size nothing is
 // smoothed; at any other size only the seams between pixels are, by at most
 // one shown pixel. Only the part that shows a changed part of the picture
 // needs to be worked out again.

@@ -280,9 +280,15 @@ bool WindowHost::TakeInput() {
         const Pc::MouseDriver& driver = machine.mouse;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
           // The PC's pointer cannot leave the window the game set; the real
-          // one can, and a press out there is no click, nor its release.
-          const bool inside = w.layout.Contains(w.pointerX, w.pointerY) && at.x >= driver.MinX() &&
-                              at.x <= driver.MaxXLimit() && at.y >= driver.MinY() && at.y <= driver.MaxYLimit();
+          // one can, and a press on a cell out there is no click, nor its
+          // release.
+          const int row = Pc::MouseDriver::RowOfPixel(at.y);
+          const int column = Pc::MouseDriver::ColumnOfPixel(at.x);
+          const bool inside = w.layout.Contains(w.pointerX, w.pointerY) &&
+                              row >= Pc::MouseDriver::RowOfPixel(driver.MinY()) &&
+                              row <= Pc::MouseDriver::RowOfPixel(driver.MaxYLimit()) &&
+                              column >= Pc::MouseDriver::ColumnOfPixel(driver.MinX()) &&
+                              column <= Pc::MouseDriver::ColumnOfPixel(driver.MaxXLimit());
           if (!inside) {
             w.ignoredButtons |= bit;
             break;

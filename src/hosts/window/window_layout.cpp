@@ -8,6 +8,8 @@ namespace Hosts {
 namespace {
 
 constexpr double ShownHeightPerWidth = Vga::PictureHeight * PixelAspect / Vga::PictureWidth;
+constexpr double WholeScaleShare = 0.85;
+constexpr double SmallestScale = 0.25;
 
 }  // namespace
 
@@ -17,17 +19,13 @@ WindowSize ShownSize(double scale) {
 }
 
 WindowSize FirstWindowSize(WindowSize desktop) {
-  int scale = 1;
-  while (true) {
-    const WindowSize larger = ShownSize(scale + 1);
-    if (larger.width > desktop.width || larger.height > desktop.height) break;
-    ++scale;
-  }
-  const WindowSize whole = ShownSize(scale);
-  if (whole.width <= desktop.width && whole.height <= desktop.height) return whole;
   const double fit = std::min(static_cast<double>(desktop.width) / Vga::PictureWidth,
                               desktop.height / (Vga::PictureHeight * PixelAspect));
-  return ShownSize(std::max(fit, 0.25));
+  // A whole scale keeps every pixel sharp; it is worth a somewhat smaller
+  // window, not a much smaller one.
+  const double whole = std::floor(fit);
+  if (whole >= 1 && whole >= WholeScaleShare * fit) return ShownSize(whole);
+  return ShownSize(std::max(fit, SmallestScale));
 }
 
 WindowLayout::WindowLayout(WindowSize output) {
@@ -41,8 +39,6 @@ WindowLayout::WindowLayout(WindowSize output) {
   width = std::clamp(width, 1, output.width);
   height = std::clamp(height, 1, output.height);
   picture = Vga::Rect{(output.width - width) / 2, (output.height - height) / 2, width, height};
-  sharpX = std::max(1, width / Vga::PictureWidth);
-  sharpY = std::max(1, height / Vga::PictureHeight);
 }
 
 void WindowLayout::PicturePixelAt(double outputX, double outputY, int& pictureX, int& pictureY) const {

@@ -20,9 +20,9 @@ struct WindowSize {
 // The picture's size in the window's pixels at a scale of its width.
 WindowSize ShownSize(double scale);
 
-// The window to open on a desktop of the given usable size: the largest
-// whole scale of the picture that fits, or a smaller one when not even the
-// picture's own size does.
+// The window to open on a desktop of the given usable size: as large as
+// fits, or the largest whole scale of the picture if that is not much
+// smaller.
 WindowSize FirstWindowSize(WindowSize desktop);
 
 class WindowLayout {
@@ -32,19 +32,12 @@ class WindowLayout {
 
   // Where the picture is drawn, in output pixels.
   const Vga::Rect& Picture() const { return picture; }
-  // The whole scales at which the picture is first enlarged without
-  // smoothing, before it is brought to its shown size: at a whole-number
-  // size it is not smoothed at all.
-  int SharpScaleX() const { return sharpX; }
-  int SharpScaleY() const { return sharpY; }
   // The picture's pixel under a point of the output (possibly outside it).
   void PicturePixelAt(double outputX, double outputY, int& pictureX, int& pictureY) const;
   bool Contains(double outputX, double outputY) const;
 
  private:
   Vga::Rect picture;
-  int sharpX = 1;
-  int sharpY = 1;
 };
 
 }  // namespace Hosts

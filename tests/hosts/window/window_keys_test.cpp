@@ -1,0 +1,77 @@
+// The window's keys, by their place on the keyboard, as the PC's US
+// keyboard types them, with the game's lock toggles.
+#include <gtest/gtest.h>
+
+#include "hosts/window/window_keys.h"
+
+namespace {
+
+using Pc::BiosKey;
+
+TEST(WindowKeysTest, PressesTypeThePcsKeys) {
+  constexpr std::uint8_t Caps = Pc::ToggleBits::CapsLock;
+  constexpr std::uint8_t Num = Pc::ToggleBits::NumLock;
+  struct Case {
+    const char* name;
+    SDL_Scancode scancode;
+    Uint16 modifiers;
+    std::uint8_t flags;
+    std::optional<BiosKey> key;
+  };
+  const Case cases[] = {
+      {"a", SDL_SCANCODE_A, KMOD_NONE, 0, BiosKey{'a', 30}},
+      {"Shift+a", SDL_SCANCODE_A, KMOD_LSHIFT, 0, BiosKey{'A', 30}},
+      {"a with Caps Lock", SDL_SCANCODE_A, KMOD_NONE, Caps, BiosKey{'A', 30}},
+      {"Shift+a with Caps Lock", SDL_SCANCODE_A, KMOD_RSHIFT, Caps, BiosKey{'a', 30}},
+      {"1 with Caps Lock", SDL_SCANCODE_1, KMOD_NONE, Caps, BiosKey{'1', 2}},
+      {"Shift+1", SDL_SCANCODE_1, KMOD_LSHIFT, 0, BiosKey{'!', 2}},
+      {"Shift+'", SDL_SCANCODE_APOSTROPHE, KMOD_LSHIFT, 0, BiosKey{'"', 40}},
+      {"Ctrl+c", SDL_SCANCODE_C, KMOD_LCTRL, 0, BiosKey{3, 46}},
+      {"Ctrl+h is no Backspace", SDL_SCANCODE_H, KMOD_RCTRL, 0, BiosKey{8, 35}},
+      {"Alt+x", SDL_SCANCODE_X, KMOD_LALT, 0, BiosKey{0, 45}},
+      {"Alt+1", SDL_SCANCODE_1, KMOD_LALT, 0, BiosKey{0, 120}},
+      {"space", SDL_SCANCODE_SPACE, KMOD_NONE, 0, BiosKey{' ', 57}},
+      {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, 0, BiosKey{13, 28}},
+      {"Esc", SDL_SCANCODE_ESCAPE, KMOD_NONE, 0, BiosKey{27, 1}},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, KMOD_NONE, 0, BiosKey{8, 14}},
+      {"Up", SDL_SCANCODE_UP, KMOD_NONE, 0, BiosKey{0, 72}},
+      {"Shift+Up is Up", SDL_SCANCODE_UP, KMOD_LSHIFT, 0, BiosKey{0, 72}},
+      {"Ctrl+Right", SDL_SCANCODE_RIGHT, KMOD_LCTRL, 0, BiosKey{0, 116}},
+      {"Del", SDL_SCANCODE_DELETE, KMOD_NONE, 0, BiosKey{0, 83}},
+      {"F1", SDL_SCANCODE_F1, KMOD_NONE, 0, BiosKey{0, 59}},
+      {"Shift+F1", SDL_SCANCODE_F1, KMOD_LSHIFT, 0, BiosKey{0, 84}},
+      {"Alt+F12", SDL_SCANCODE_F12, KMOD_LALT, 0, BiosKey{0, 140}},
+      {"keypad 4 with Num Lock", SDL_SCANCODE_KP_4, KMOD_NONE, Num, BiosKey{'4', 75}},
+      {"keypad 4 without", SDL_SCANCODE_KP_4, KMOD_NONE, 0, BiosKey{0, 75}},
+      {"Shift+keypad 4 with Num Lock", SDL_SCANCODE_KP_4, KMOD_LSHIFT, Num, BiosKey{0, 75}},
+      {"keypad . without Num Lock", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0, BiosKey{0, 83}},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0, BiosKey{13, 28}},
+      {"keypad 5 without Num Lock", SDL_SCANCODE_KP_5, KMOD_NONE, 0, std::nullopt},
+      {"a key the PC lacks", SDL_SCANCODE_APPLICATION, KMOD_NONE, 0, std::nullopt},
+      {"Shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Pc::Keyboard keyboard;
+    keyboard.WriteShiftFlags(c.flags);
+    EXPECT_EQ(Hosts::KeyOfPress(c.scancode, c.modifiers, keyboard), c.key) << c.name;
+  }
+}
+
+TEST(WindowKeysTest, LockKeysToggleTheGamesFlags) {
+  Pc::Keyboard keyboard;
+  keyboard.WriteShiftFlags(Pc::ToggleBits::NumLock);
+  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard), std::nullopt);
+  EXPECT_FALSE(keyboard.NumLockOn());
+  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_KP_8, KMOD_NONE, keyboard), (BiosKey{0, 72}));
+  Hosts::KeyOfPress(SDL_SCANCODE_CAPSLOCK, KMOD_NONE, keyboard);
+  EXPECT_EQ(keyboard.ShiftFlags(), Pc::ToggleBits::CapsLock);
+  Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard);
+  Hosts::KeyOfPress(SDL_SCANCODE_SCROLLLOCK, KMOD_NONE, keyboard);
+  // Ins is a key and a toggle.
+  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_INSERT, KMOD_NONE, keyboard), (BiosKey{0, 82}));
+  EXPECT_EQ(keyboard.ShiftFlags(), 0xF0);
+  EXPECT_TRUE(keyboard.NumLockOn());
+  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_KP_8, KMOD_NONE, keyboard), (BiosKey{'8', 72}));
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The built program in its window on a virtual display: played from the
+// title to the menu and out with keys, with clicks, and by closing the
+// window; every picture on the way checked against the VGA renderer's
+// picture of the same screen, played through the headless host.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "hosts/vga/font_file.h"
+#include "hosts/vga/text_renderer.h"
+#include "hosts/window/window_layout.h"
+#include "pc/clock.h"
+#include "pc/scan_codes.h"
+#include "pc/vga_palette.h"
+#include "support/game_test.h"
+#include "xvfb/virtual_display.h"
+
+namespace {
+
+
+
+constexpr double StartSeconds = 30;  // a sanitizer build on a loaded machine is slow
+constexpr double PictureSeconds = 15;
+
+class WindowProgramTest : public Testing::GameTest {
+ protected:
+  void SetUp() override {
+    Testing::GameTest::SetUp();
+    ASSERT_TRUE(display.Ready()) << "no virtual display: is Xvfb installed (scripts/install-deps)?";
+    std::string error;
+    std::optional<Hosts::Vga::Font> loaded = Hosts::Vga::LoadFont(Hosts::Vga::ConsoleFontPath, error);
+    ASSERT_TRUE(loaded) << error;
+    font = *loaded;
+    // The real pointer out of the window's way: the game's pointer stays
+    // where the game puts it.
+    ASSERT_EQ(XvfbTest::Run({"xdotool", "mousemove", "0", "0"}), 0) << "is xdotool installed?";
+  }
+
+  void Start() {
+    program.emplace(ZIFFERON_BINARY, std::vector<std::string>{"--window", "--mute"});
+    window = XvfbTest::WaitForWindow("Zifferon", StartSeconds);
+    ASSERT_TRUE(window) << "no window; the program says: " << program->Output();
+  }
+
+  // The same game in the headless host, after the given input.
+  void Replay(const std::function<void(Hosts::HeadlessHost&)>& input) {
+    Restart(Hosts::MouseSetup::Mouse);
+    Host().wallClock = Pc::LocalTime();  // the header's date
+    input(Host());
+    ASSERT_EQ(RunProgram(), Testing::Ended::ScriptSpent);
+  }
+
+  // How many of the picture's pixels the window shows in another colour
+  // than the renderer draws the headless game's screen, its cursor in
+  // either phase of the blink; the first such pixel's cell in where.
+  int Mismatches(const std::vector<unsigned char>& shot, std::string& where) {
+    const Pc::TextScreen& screen = Machine().screen;
+    const std::optional<Pc::TextPointer> pointer = Machine().mouse.PointerOn(screen);
+    const std::vector<std::uint32_t> on = Hosts::Vga::RenderScreen(font, screen, pointer, true);
+    const std::vector<std::uint32_t> off = Hosts::Vga::RenderScreen(font, screen, pointer, false);
+    const Hosts::WindowLayout layout(Hosts::WindowSize{window->width, window->height});
+    const Hosts::Vga::Rect& shown = layout.Picture();
+    int wrongOn = 0;
+    int wrongOff = 0;
+    where.clear();
+    for (int y = 0; y < Hosts::Vga::PictureHeight; ++y) {
+      // The middle of each picture pixel as shown: its own colour, sharp.
+      const int screenY = window->y + shown.y + static_cast<int>((y + 0.5) * shown.height / Hosts::Vga::PictureHeight);
+      for (int x = 0; x < Hosts::Vga::PictureWidth; ++x) {
+        const int screenX = window->x + shown.x + static_cast<int>((x + 0.5) * shown.width / Hosts::Vga::PictureWidth);
+        if (screenX < 0 || screenY < 0 || screenX >= display.Width || screenY >= display.Height) return -1;
+        const unsigned char* rgb = &shot[(static_cast<std::size_t>(screenY) * display.Width + screenX) * 3];
+        const int seen = Pc::NearestVgaColor(Pc::Rgb{rgb[0], rgb[1], rgb[2]});
+        const auto colourOf = [&](const std::vector<std::uint32_t>& picture) {
+          const std::uint32_t pixel = picture[static_cast<std::size_t>(y * Hosts::Vga::PictureWidth + x)];
+          return Pc::NearestVgaColor(Pc::Rgb{static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+                                             static_cast<int>(pixel & 0xFF)});
+        };
+        const bool wrong = seen != colourOf(on);
+        wrongOn += wrong;
+        wrongOff += seen != colourOf(off);
+        if (wrong && where.empty()) {
+          const int column = (x - Hosts::Vga::BorderWidth) / Hosts::Vga::CellWidth + 1;
+          const int row = (y - Hosts::Vga::BorderHeight) / Hosts::Vga::CellHeight + 1;
+          where = "row " + std::to_string(row) + ", column " + std::to_string(column) + " (picture pixel " +
+                  std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+      }
+    }
+    return std::min(wrongOn, wrongOff);
+  }
+
+  // The window comes to show the headless game's screen.
+  void ExpectPicture(const std::string& step) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+    int wrong = -1;
+    std::string where;
+    while (std::chrono::steady_clock::now() < giveUpAt) {
+      const std::vector<unsigned char> shot = display.Screenshot();
+      if (!shot.empty()) {
+        wrong = Mismatches(shot, where);
+        if (wrong == 0) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string png = std::string(ZIFFERON_SCREENSHOTS) + "/" + step + ".png";
+    display.SavePng(png);
+    ADD_FAILURE() << step << ": " << wrong << " pixels differ from the renderer's, the first at " << where
+                  << "; the screen is in " << png << "; the program says: " << program->Output();
+  }
+
+  // Typed into the window. The key that ends the program closes the window
+  // before its release reaches it, which xdotool takes for a failure.
+  int Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> command = {"xdotool", "key", "--window", window->id};
+    command.insert(command.end(), keys.begin(), keys.end());
+    return XvfbTest::Run(command);
+  }
+
+  // A click on a text cell, in the middle of its pixels as the window shows
+  // them.
+  void ClickCell(int row, int column) {
+    const Hosts::WindowLayout layout(Hosts::WindowSize{window->width, window->height});
+    const Hosts::Vga::Rect& shown = layout.Picture();
+    const double pictureX = Hosts::Vga::BorderWidth + (column - 1) * Hosts::Vga::CellWidth + 4.5;
+    const double pictureY = Hosts::Vga::BorderHeight + (row - 1) * Hosts::Vga::CellHeight + 8;
+    const int x = shown.x + static_cast<int>(pictureX * shown.width / Hosts::Vga::PictureWidth);
+    const int y = shown.y + static_cast<int>(pictureY * shown.height / Hosts::Vga::PictureHeight);
+    ASSERT_EQ(XvfbTest::Run({"xdotool", "mousemove", "--window", window->id, std::to_string(x), std::to_string(y)}), 0);
+    ASSERT_EQ(XvfbTest::Run({"xdotool", "click", "1"}), 0);
+  }
+
+  XvfbTest::VirtualDisplay display;
+  Hosts::Vga::Font font;
+  std::optional<XvfbTest::Program> program;
+  std::optional<XvfbTest::WindowPlace> window;
+};
+
+TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithKeys) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("keys_title"));
+  ASSERT_EQ(Keys({"y"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y'); }));
+  EXPECT_EQ(Text(25, 2, 28), "Press any key to continue...");
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("keys_mouse_in_use"));
+  ASSERT_EQ(Keys({"space"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Keys("y "); }));
+  EXPECT_EQ(Text(16, 32, 16), "Quit the Program");
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("keys_menu"));
+  ASSERT_EQ(Keys({"Down", "Down", "Return"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) {
+    game.Keys("y ").ExtendedKey(Pc::ScanCode::Down).ExtendedKey(Pc::ScanCode::Down).Key('\r');
+  }));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("keys_are_you_sure"));
+  Keys({"y"});
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithClicks) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_title"));
+  // The question takes keys only; the title's last prompt takes a click.
+  ASSERT_EQ(Keys({"y"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y'); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_mouse_in_use"));
+  ASSERT_NO_FATAL_FAILURE(ClickCell(25, 10));
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y').Click(25, 10); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_menu"));
+  ASSERT_NO_FATAL_FAILURE(ClickCell(16, 35));
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y').Click(25, 10).Click(16, 35); }));
+  EXPECT_EQ(Text(17, 47, 3), "y/n");
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_are_you_sure"));
+  ASSERT_NO_FATAL_FAILURE(ClickCell(17, 47));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowEndsTheProgramAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("close_title"));
+  ASSERT_TRUE(XvfbTest::RequestClose(*window));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+}  // namespace
