@@ -67,6 +67,10 @@ if(ZIFFERON_SDL_SONAME)
   zifferon_soname_dependency(sdl ${ZIFFERON_SDL_SONAME} ${sdl_folder})
   list(APPEND recommends ${sdl})
 endif()
+# The window's font.
+if(ZIFFERON_WINDOW)
+  list(APPEND recommends console-data)
+endif()
 list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 
 include(CPack)

@@ -74,6 +74,9 @@ PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPa
     dup2(outputPipe[1], STDOUT_FILENO);
     dup2(errorPipe[1], STDERR_FILENO);
     char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    // Without a display: a program without a terminal would open a window.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     execv(program.c_str(), arguments);
     _exit(127);
   }
@@ -151,6 +154,8 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
     dup2(inputDescriptor, STDIN_FILENO);
     dup2(outputDescriptor, STDOUT_FILENO);
     dup2(errorPipe[1], STDERR_FILENO);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     execv(program.c_str(), argv.data());
     _exit(127);
   }

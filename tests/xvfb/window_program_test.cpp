@@ -40,8 +40,8 @@ class WindowProgramTest : public Testing::GameTest {
     ASSERT_EQ(XvfbTest::Run({"xdotool", "mousemove", "0", "0"}), 0) << "is xdotool installed?";
   }
 
-  void Start() {
-    program.emplace(ZIFFERON_BINARY, std::vector<std::string>{"--window", "--mute"});
+  void Start(const std::vector<std::string>& arguments = {"--window", "--mute"}) {
+    program.emplace(ZIFFERON_BINARY, arguments);
     window = XvfbTest::WaitForWindow("Zifferon", StartSeconds);
     ASSERT_TRUE(window) << "no window; the program says: " << program->Output();
   }
@@ -180,12 +180,18 @@ TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithClicks) {
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
 }
 
-TEST_F(WindowProgramTest, ClosingTheWindowEndsTheProgramAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(Start());
+TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgramAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start({"--mute"}));  // standard input is /dev/null
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("close_title"));
   ASSERT_TRUE(XvfbTest::RequestClose(*window));
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+TEST_F(WindowProgramTest, TheTerminalCanBeAskedForOnADesktop) {
+  XvfbTest::Program terminal(ZIFFERON_BINARY, {"--terminal", "--mute"});
+  EXPECT_EQ(terminal.WaitForExit(PictureSeconds), 1);
+  EXPECT_NE(terminal.Output().find("needs a terminal"), std::string::npos) << terminal.Output();
 }
 
 }  // namespace
