@@ -59,6 +59,8 @@ bench: deps
 	@./build/release/bench/zifferon_bench
 	@echo
 	@./build/release/bench/zifferon_terminal_bench
+	@echo
+	@./build/release/bench/zifferon_window_bench
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

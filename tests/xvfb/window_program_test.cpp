@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ class WindowProgramTest : public Testing::GameTest {
   }
 
   void Start(const std::vector<std::string>& arguments = {"--window", "--mute"}) {
+    // A sanitizer build of the program checks its leaks at the end.
+    const char* options = std::getenv("LSAN_OPTIONS");
+    const std::string leakOptions = std::string(options ? options : "") + (options && *options ? ":" : "") +
+                                    "print_suppressions=0:suppressions=" + ZIFFERON_LEAK_SUPPRESSIONS;
+    setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
     program.emplace(ZIFFERON_BINARY, arguments);
     window = XvfbTest::WaitForWindow("Zifferon", StartSeconds);
     ASSERT_TRUE(window) << "no window; the program says: " << program->Output();

@@ -126,7 +126,18 @@ void WindowHost::Window::Show(Vga::Rect changed) {
   if (part.Empty() && !showAgain) return;
   const bool mustLock = SDL_MUSTLOCK(surface);
   if (mustLock && sdl->LockSurface(surface) != 0) return;
-  if (redrawAll) sdl->FillRect(surface, nullptr, 0);  // black around the picture
+  if (redrawAll) {
+    // Black around the picture.
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture.y},
+        {0, picture.y + picture.height, surface->w, surface->h - picture.y - picture.height},
+        {0, picture.y, picture.x, picture.height},
+        {picture.x + picture.width, picture.y, surface->w - picture.x - picture.width, picture.height},
+    };
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) sdl->FillRect(surface, &bar, 0);
+    }
+  }
   if (!part.Empty()) {
     shownPixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
     scaler.Scale(vga->Pixels(), part, shownPixels.data(), part.width);
