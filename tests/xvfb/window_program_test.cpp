@@ -147,7 +147,9 @@ class WindowProgramTest : public Testing::GameTest {
 };
 
 TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithKeys) {
-  ASSERT_NO_FATAL_FAILURE(Start());
+  // With sound, which shares SDL with the window, whether a device plays or
+  // not.
+  ASSERT_NO_FATAL_FAILURE(Start({"--window"}));
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("keys_title"));
   ASSERT_EQ(Keys({"y"}), 0);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 namespace Hosts {
@@ -12,6 +13,9 @@ const SdlLoad& LoadOnce() {
   static const SdlLoad loaded = LoadSdlFrom(ZIFFERON_SDL_SONAME);
   return loaded;
 }
+
+std::mutex holdersMutex;
+int holders = 0;
 
 }  // namespace
 
@@ -45,5 +49,15 @@ const SdlLibrary* LoadSdl() {
 }
 
 const std::string& SdlLoadFailure() { return LoadOnce().failure; }
+
+void HoldSdl() {
+  const std::lock_guard lock(holdersMutex);
+  ++holders;
+}
+
+void ReleaseSdl() {
+  const std::lock_guard lock(holdersMutex);
+  if (holders > 0 && --holders == 0 && LoadSdl()) LoadSdl()->Quit();
+}
 
 }  // namespace Hosts

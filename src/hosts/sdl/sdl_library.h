@@ -17,6 +17,7 @@
 // Each call as X(Name), for SDL_Name.
 #define ZIFFERON_SDL_CALLS(X) \
   X(GetError)                 \
+  X(WasInit)                  \
   X(SetHint)                  \
   X(LogGetOutputFunction)     \
   X(LogSetOutputFunction)     \
@@ -62,6 +63,13 @@ struct SdlLibrary {
 // one of the calls; SdlLoadFailure() then says why.
 const SdlLibrary* LoadSdl();
 const std::string& SdlLoadFailure();
+
+// SDL as a whole is quit when the last host that holds it lets it go, so
+// that one host's end does not take down another's window or sound. A host
+// holds it from its first call after LoadSdl to its last.
+void HoldSdl();
+// Quits SDL (SDL_Quit) if no other host holds it.
+void ReleaseSdl();
 
 // What loading a library file as SDL came to: its calls, or why not.
 struct SdlLoad {

@@ -216,6 +216,7 @@ void SoundHost::Player::Run() {
 std::string SoundHost::Player::Start() {
   sdl = LoadSdl();
   if (!sdl) return SdlLoadFailure();
+  HoldSdl();
   // What the libraries say goes to their own hooks, not to standard error,
   // which is the game's screen too; pointing standard error away instead
   // would lose whatever the rest of the program writes there meanwhile.
@@ -281,7 +282,7 @@ void SoundHost::Player::ShutDown() {
   // SDL keeps its hints and the last error until it is quit as a whole,
   // also when its audio never came up: the leak checker would end the
   // program with a report.
-  sdl->Quit();
+  ReleaseSdl();
   if (logReplaced) sdl->LogSetOutputFunction(previousLogOutput, previousLogData);
   logReplaced = false;
 }

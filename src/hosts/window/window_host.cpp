@@ -51,7 +51,6 @@ int TimeoutMs(double seconds) {
 
 struct WindowHost::Window {
   const SdlLibrary* sdl = nullptr;
-  bool quitSdlAtEnd = true;
   bool videoUp = false;
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's pixels, owned by SDL
@@ -82,7 +81,7 @@ WindowHost::Window::~Window() {
   if (!sdl) return;
   if (window) sdl->DestroyWindow(window);
   if (videoUp) sdl->QuitSubSystem(SDL_INIT_VIDEO);
-  if (quitSdlAtEnd) sdl->Quit();
+  ReleaseSdl();
 }
 
 void WindowHost::Window::Open(const std::string& title) {
@@ -181,7 +180,7 @@ WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
   if (!font) throw WindowError("no console font: " + error + " (Debian's console-data installs it)");
   window->sdl = LoadSdl();
   if (!window->sdl) throw WindowError("cannot open a window without SDL: " + SdlLoadFailure());
-  window->quitSdlAtEnd = settings.quitSdlAtEnd;
+  HoldSdl();
   window->vga.emplace(*font);
   window->Open("Zifferon");
   machine.host = this;

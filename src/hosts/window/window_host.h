@@ -24,9 +24,6 @@ bool DisplayAvailable();
 
 struct WindowSettings {
   std::string fontPath = Vga::ConsoleFontPath;
-  // SDL is quit as a whole when the host ends, unless the sound host, which
-  // shares it and quits it after its own end, plays.
-  bool quitSdlAtEnd = true;
 };
 
 class WindowHost final : public Pc::Host {

@@ -18,6 +18,20 @@ TEST(SdlLibrary, TheInstalledLibraryHasEveryCallTheHostsMake) {
   sdl->SetHint("ZIFFERON_TEST_HINT", "1");
 }
 
+TEST(SdlLibrary, SdlIsQuitWhenTheLastHostHoldingItLetsGo) {
+  const Hosts::SdlLibrary* sdl = Hosts::LoadSdl();
+  ASSERT_NE(sdl, nullptr) << Hosts::SdlLoadFailure();
+  // The window and the sound: the sound ends first, and the window's
+  // subsystem stays up.
+  Hosts::HoldSdl();
+  ASSERT_EQ(sdl->InitSubSystem(SDL_INIT_EVENTS), 0) << sdl->GetError();
+  Hosts::HoldSdl();
+  Hosts::ReleaseSdl();
+  EXPECT_NE(sdl->WasInit(SDL_INIT_EVENTS), 0u);
+  Hosts::ReleaseSdl();
+  EXPECT_EQ(sdl->WasInit(SDL_INIT_EVENTS), 0u);
+}
+
 TEST(SdlLibrary, AMissingOrForeignLibraryIsNoSdlAndSaysWhy) {
   struct Case {
     const char* fileName;
