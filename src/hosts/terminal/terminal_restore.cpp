@@ -117,6 +117,8 @@ void Reenter() noexcept {
   restored = false;
 }
 
+void EndReentry() noexcept { reentryKnown = false; }
+
 void Disarm() noexcept {
   armed = false;
   reentryKnown = false;

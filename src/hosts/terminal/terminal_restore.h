@@ -31,6 +31,10 @@ void Reenter() noexcept;
 // cleaned up after (endwin); counts as the one restore.
 void RestoreModesOnly() noexcept;
 
+// The program is giving the terminal back: a continue from now on puts
+// nothing of the program's on it again.
+void EndReentry() noexcept;
+
 // Nothing more to restore (the terminal is the user's again).
 void Disarm() noexcept;
 

@@ -286,6 +286,7 @@ TerminalSession::TerminalSession() {
 }
 
 TerminalSession::~TerminalSession() {
+  TerminalRestore::EndReentry();
   TerminalRestore::WriteToTerminal(leaveModes);
   endwin();
   TerminalRestore::WriteToTerminal(clearOnLeaving);  // endwin has put the colours back
