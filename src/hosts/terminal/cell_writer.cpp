@@ -33,11 +33,15 @@ void CellWriter::Resize(int terminalRows, int terminalColumns) {
   columns = std::max(0, terminalColumns);
   shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), Cell{});
   wanted = shown;
+  firstPutRow = lastPutRow = 0;
   at.reset();
 }
 
 void CellWriter::ClearAll(Pen clearPen) {
   clearWith = clearPen;
+  // Every cell is compared again with the erased screen.
+  firstPutRow = 0;
+  lastPutRow = rows;
   pen.reset();
   at.reset();
 }
@@ -49,6 +53,13 @@ void CellWriter::Put(int y, int x, std::string_view glyph, Pen cellPen) {
   std::memcpy(cell.glyph.data(), glyph.data(), std::min(glyph.size(), cell.glyph.size()));
   cell.pen = cellPen;
   cell.known = true;
+  if (firstPutRow == lastPutRow) {
+    firstPutRow = y;
+    lastPutRow = y + 1;
+  } else {
+    firstPutRow = std::min(firstPutRow, y);
+    lastPutRow = std::max(lastPutRow, y + 1);
+  }
 }
 
 void CellWriter::Fill(int y, int x, int length, Pen cellPen) {
@@ -135,7 +146,7 @@ std::string CellWriter::Flush(std::optional<std::pair<int, int>> cursor) {
     std::fill(shown.begin(), shown.end(), blank);
     clearWith.reset();
   }
-  for (int y = 0; y < rows; ++y) {
+  for (int y = firstPutRow; y < lastPutRow; ++y) {
     int x = 0;
     while (x < columns) {
       const Cell& cell = wanted[Index(y, x)];
@@ -193,6 +204,7 @@ std::string CellWriter::Flush(std::optional<std::pair<int, int>> cursor) {
       ++x;
     }
   }
+  firstPutRow = lastPutRow = 0;
   if (cursor) MoveTo(cursor->first, cursor->second, out);
   return out;
 }

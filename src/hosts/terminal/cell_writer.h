@@ -79,6 +79,8 @@ class CellWriter {
   int columns = 0;
   std::vector<Cell> shown;   // what the terminal shows
   std::vector<Cell> wanted;  // what it is to show
+  int firstPutRow = 0;  // the rows put since the last Flush: [first, last)
+  int lastPutRow = 0;
   std::optional<Pen> clearWith;
   std::optional<Pen> pen;  // in force on the terminal
   std::optional<std::pair<int, int>> at;  // the terminal's cursor, where known

@@ -52,8 +52,15 @@ ColorMode ChooseColorMode(bool hasColors, int colors, int colorPairs, bool noCol
 int TerminalColor(int pcColor, ColorMode mode) {
   pcColor &= 0x0F;
   switch (mode) {
-    case ColorMode::Fixed256:
-      return NearestFixedColor(Pc::VgaColor(pcColor));
+    case ColorMode::Fixed256: {
+      // Looked up once: the search visits all 240 fixed colours.
+      static const std::array<int, 16> nearest = [] {
+        std::array<int, 16> colors{};
+        for (int pc = 0; pc < 16; ++pc) colors[static_cast<std::size_t>(pc)] = NearestFixedColor(Pc::VgaColor(pc));
+        return colors;
+      }();
+      return nearest[static_cast<std::size_t>(pcColor)];
+    }
     case ColorMode::Sixteen:
       return AnsiOfPc[pcColor & 7] + (pcColor & 8);
     case ColorMode::Eight:
@@ -143,7 +150,7 @@ PenParameters PenParametersFor(ColorMode mode, bool directColor) {
       foreground = "38;2;" + components;
       background = "48;2;" + components;
       // A fixed colour of the same look is as exact, and may be shorter.
-      const int fixed = NearestFixedColor(rgb);
+      const int fixed = TerminalColor(pc, ColorMode::Fixed256);
       if (FixedColor(fixed) == rgb && std::to_string(fixed).size() + 5 < foreground.size()) {
         foreground = "38;5;" + std::to_string(fixed);
         background = "48;5;" + std::to_string(fixed);
