@@ -1,7 +1,8 @@
 // Feeds arbitrary streams of terminal input, in reads of arbitrary sizes
 // and times, to the decoding that turns it into BIOS keystrokes, mouse
-// reports and the buttons they hold. Nothing may crash, and what comes out
-// must be something a PC keyboard and mouse can give.
+// reports and the buttons they hold, the reports placed on a terminal of
+// any size up to 65535x65535. Nothing may crash, and what comes out must
+// be something a PC keyboard and mouse can give.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,24 @@
 
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal/screen_layout.h"
 
 namespace {
 
 int buttons = 0;
+Hosts::ScreenLayout layout;
+
+// The part drawn on, its border inside it.
+void CheckLayout() {
+  if (layout.TerminalRows() > Hosts::ScreenLayout::MaximumRows ||
+      layout.TerminalColumns() > Hosts::ScreenLayout::MaximumColumns)
+    std::abort();
+  for (const Hosts::TerminalSpan& span : layout.BorderSpans()) {
+    if (span.y < 0 || span.y >= layout.TerminalRows() || span.x < 0 || span.length <= 0 ||
+        span.x + span.length > layout.TerminalColumns())
+      std::abort();
+  }
+}
 
 void Check(std::vector<Hosts::InputEvent>& events) {
   for (const Hosts::InputEvent& event : events) {
@@ -25,6 +40,9 @@ void Check(std::vector<Hosts::InputEvent>& events) {
         break;
       case Hosts::InputEvent::Kind::Mouse:
         if (event.mouse.column < 0 || event.mouse.row < 0) std::abort();
+        if (const Hosts::PcCell cell = layout.PcCellAt(Hosts::TerminalCell{event.mouse.row - 1, event.mouse.column - 1});
+            cell.row < 1 || cell.row > 25 || cell.column < 1 || cell.column > 80)
+          std::abort();
         buttons = Hosts::ButtonsHeldAfter(buttons, event.mouse);
         if (buttons & ~7) std::abort();
         break;
@@ -44,17 +62,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
-  // The first byte chooses the escape wait and Num Lock; then records of a
-  // length byte, a time step byte and that many bytes of input.
+  if (size < 5) return 0;
+  // The first byte chooses the escape wait and Num Lock, the next four the
+  // terminal's rows and columns; then records of a length byte, a time
+  // step byte and that many bytes of input.
   const bool remote = (data[0] & 1) != 0;
   const bool numLock = (data[0] & 2) != 0;
+  layout = Hosts::ScreenLayout(data[1] << 8 | data[2], data[3] << 8 | data[4]);
+  CheckLayout();
   Hosts::InputDecoder decoder({}, remote ? Hosts::InputDecoder::RemoteEscapeWaitSeconds
                                          : Hosts::InputDecoder::LocalEscapeWaitSeconds);
   buttons = 0;
   std::vector<Hosts::InputEvent> events;
   double nowSeconds = 0;
-  std::size_t at = 1;
+  std::size_t at = 5;
   while (at + 2 <= size) {
     const std::size_t length = data[at];
     nowSeconds += data[at + 1] / 1000.0;
