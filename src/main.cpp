@@ -35,12 +35,16 @@ void PrintHelp() {
       "\n"
 #if ZIFFERON_WITH_WINDOW
       "  --window    play in a window of its own, the PC's screen as a VGA showed it\n"
-      "              (the choice when there is no terminal but a display)\n"
-      "  --terminal  play in the terminal\n"
+      "  --terminal  play in the terminal, also where the window would be the choice\n"
 #endif
       "  --mute      play without sound\n"
       "  --help      show this help and exit\n"
-      "  --version   show the version and exit\n",
+      "  --version   show the version and exit\n"
+#if ZIFFERON_WITH_WINDOW
+      "\n"
+      "Started without a terminal but with a display, it opens the window.\n"
+#endif
+      ,
       Usage);
 }
 
