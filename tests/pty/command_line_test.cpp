@@ -34,5 +34,14 @@ TEST(CommandLine, HelpAndVersionReportAWriteThatFailed) {
   }
 }
 
+TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
+  // The run has neither DISPLAY nor WAYLAND_DISPLAY.
+  const PlainRun run = RunWithStreams(ZIFFERON_BINARY, {"--window", "--mute"}, StandardInput::DevNull,
+                                      StandardOutput::Pipe);
+  EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+  EXPECT_EQ(run.standardError,
+            "zifferon: no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set\n");
+}
+
 }  // namespace
 }  // namespace PtyTest

@@ -175,6 +175,12 @@ void WindowHost::Window::TakePointer(Sint32 x, Sint32 y) {
 
 WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
     : window(std::make_unique<Window>()), machine(pcMachine) {
+  // Without a display SDL falls back to its offscreen driver, and the game
+  // would play on unseen; a driver asked for by name is the user's choice.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!DisplayAvailable() && (driver == nullptr || *driver == '\0')) {
+    throw WindowError("no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set");
+  }
   std::string error;
   const std::optional<Vga::Font> font = Vga::LoadFont(settings.fontPath, error);
   if (!font) throw WindowError("no console font: " + error + " (Debian's console-data installs it)");
