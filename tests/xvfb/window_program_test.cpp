@@ -188,6 +188,33 @@ TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithClicks) {
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
 }
 
+TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Each step waits for its screen, as a player would, so that no key is
+  // typed ahead of a wait that throws it away.
+  const struct Step {
+    std::vector<std::string> keys;
+    const char* played;  // the game's keys up to here
+  } steps[] = {
+      {{"n"}, "n"},
+      {{"space"}, "n "},
+      {{"Return"}, "n \r"},
+      {{"1"}, "n \r1"},
+      {{"A", "Return"}, "n \r1A\r"},
+      {{"n"}, "n \r1A\rn"},
+      // xdotool holds the desktop's Num Lock down around each of these.
+      {{"KP_1", "KP_2", "KP_3"}, "n \r1A\rn123"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(Keys(step.keys), 0) << step.played;
+    ASSERT_NO_FATAL_FAILURE(Replay([&](Hosts::HeadlessHost& game) { game.Keys(step.played); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture("keypad"));
+  }
+  EXPECT_EQ(Text(5, 7, 3), "123");
+  ASSERT_TRUE(XvfbTest::RequestClose(*window));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
 TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgramAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Start({"--mute"}));  // standard input is /dev/null
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));

@@ -60,6 +60,7 @@ struct WindowHost::Window {
   std::vector<std::uint32_t> shownPixels;  // a part of the shown picture on its way to the window
   bool redrawAll = true;  // the window's pixels are to be drawn anew
   bool showAgain = false;  // the window's pixels are to be shown again as they are
+  NumLockKey numLock;
   int buttons = 0;
   int ignoredButtons = 0;  // pressed outside the pointer's window: no click
   bool systemPointerShown = true;
@@ -260,6 +261,7 @@ bool WindowHost::TakeInput() {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym key = event.key.keysym;
+        w.numLock.Pressed(key.scancode);
         const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (key.mod & KMOD_ALT) != 0) {
           if (event.key.repeat == 0) {
@@ -274,6 +276,9 @@ bool WindowHost::TakeInput() {
         }
         break;
       }
+      case SDL_KEYUP:
+        w.numLock.Released(event.key.keysym.scancode, machine.keyboard);
+        break;
       case SDL_MOUSEMOTION: {
         w.TakePointer(event.motion.x, event.motion.y);
         int x = 0;

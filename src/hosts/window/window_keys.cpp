@@ -67,7 +67,6 @@ constexpr KeypadEntry KeypadKeys[] = {
 std::optional<std::uint8_t> ToggleOf(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_CAPSLOCK: return Pc::ToggleBits::CapsLock;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return Pc::ToggleBits::NumLock;
     case SDL_SCANCODE_SCROLLLOCK: return Pc::ToggleBits::ScrollLock;
     case SDL_SCANCODE_INSERT: return Pc::ToggleBits::Insert;
     default: return std::nullopt;
@@ -111,6 +110,22 @@ std::optional<Pc::BiosKey> KeyOfPress(SDL_Scancode scancode, Uint16 modifiers, P
     if (entry.scancode == scancode) return Pc::KeypadKeystroke(entry.key, keyboard.NumLockOn() != held.shift);
   }
   return std::nullopt;
+}
+
+void NumLockKey::Pressed(SDL_Scancode scancode) {
+  if (scancode != SDL_SCANCODE_NUMLOCKCLEAR) {
+    otherKeyPressed = true;
+  } else if (!down) {
+    down = true;
+    otherKeyPressed = false;
+  }
+}
+
+void NumLockKey::Released(SDL_Scancode scancode, Pc::Keyboard& keyboard) {
+  if (scancode != SDL_SCANCODE_NUMLOCKCLEAR || !down) return;
+  down = false;
+  if (otherKeyPressed) return;
+  keyboard.WriteShiftFlags(static_cast<std::uint8_t>(keyboard.ShiftFlags() ^ Pc::ToggleBits::NumLock));
 }
 
 }  // namespace Hosts

@@ -15,7 +15,25 @@ namespace Hosts {
 
 // The key a press of scancode gives with the modifiers held, or nothing
 // for a key the PC has no counterpart for and for the shift and lock keys
-// themselves (whose press toggles keyboard's lock flags).
+// themselves (whose press toggles keyboard's lock flags; Num Lock's is
+// NumLockKey's).
 std::optional<Pc::BiosKey> KeyOfPress(SDL_Scancode scancode, Uint16 modifiers, Pc::Keyboard& keyboard);
+
+// Num Lock toggles the game's flag when it is let go with no other key
+// pressed while it was down. Tools that type the keypad's digits (xdotool,
+// remote desktops) hold it down around the keypad's key as if it were a
+// modifier, toggling the desktop's Num Lock to reach the digit; the digit
+// then comes with the game's Num Lock as the game set it.
+class NumLockKey {
+ public:
+  // Any key's press, its repeats too.
+  void Pressed(SDL_Scancode scancode);
+  // Any key's release: the end of a tap of Num Lock toggles keyboard's flag.
+  void Released(SDL_Scancode scancode, Pc::Keyboard& keyboard);
+
+ private:
+  bool down = false;
+  bool otherKeyPressed = false;
+};
 
 }  // namespace Hosts

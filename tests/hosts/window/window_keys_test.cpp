@@ -2,6 +2,9 @@
 // keyboard types them, with the game's lock toggles.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "hosts/window/window_keys.h"
 
 namespace {
@@ -59,19 +62,57 @@ TEST(WindowKeysTest, PressesTypeThePcsKeys) {
 
 TEST(WindowKeysTest, LockKeysToggleTheGamesFlags) {
   Pc::Keyboard keyboard;
-  keyboard.WriteShiftFlags(Pc::ToggleBits::NumLock);
-  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard), std::nullopt);
-  EXPECT_FALSE(keyboard.NumLockOn());
-  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_KP_8, KMOD_NONE, keyboard), (BiosKey{0, 72}));
   Hosts::KeyOfPress(SDL_SCANCODE_CAPSLOCK, KMOD_NONE, keyboard);
   EXPECT_EQ(keyboard.ShiftFlags(), Pc::ToggleBits::CapsLock);
-  Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard);
   Hosts::KeyOfPress(SDL_SCANCODE_SCROLLLOCK, KMOD_NONE, keyboard);
   // Ins is a key and a toggle.
   EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_INSERT, KMOD_NONE, keyboard), (BiosKey{0, 82}));
-  EXPECT_EQ(keyboard.ShiftFlags(), 0xF0);
-  EXPECT_TRUE(keyboard.NumLockOn());
-  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_KP_8, KMOD_NONE, keyboard), (BiosKey{'8', 72}));
+  EXPECT_EQ(keyboard.ShiftFlags(), 0xD0);
+  // Num Lock's press alone toggles nothing: NumLockKey toggles it.
+  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard), std::nullopt);
+  EXPECT_EQ(keyboard.ShiftFlags(), 0xD0);
+}
+
+TEST(WindowKeysTest, NumLockTogglesWhenTappedAndNotWhenHeldAroundAKey) {
+  // Events: +X a press of X, -X its release; N is Num Lock, 1 the keypad's 1.
+  struct Case {
+    const char* name;
+    const char* events;
+    std::uint8_t flagsBefore;
+    std::optional<BiosKey> typed;  // by the keypad's 1, if pressed
+    std::uint8_t flagsAfter;
+  };
+  constexpr std::uint8_t Num = Pc::ToggleBits::NumLock;
+  const Case cases[] = {
+      {"tapped on", "+N -N", 0, std::nullopt, Num},
+      {"tapped off", "+N -N", Num, std::nullopt, 0},
+      {"its press repeated", "+N +N +N -N", 0, std::nullopt, Num},
+      {"tapped, then the keypad", "+N -N +1 -1", Num, BiosKey{0, 79}, 0},
+      // As xdotool types the keypad's 1.
+      {"held around the keypad", "+N +1 -N -1", Num, BiosKey{'1', 79}, Num},
+      {"held around the keypad, let go last", "+N +1 -1 -N", Num, BiosKey{'1', 79}, Num},
+      {"a release without its press", "-N", Num, std::nullopt, Num},
+  };
+  for (const Case& c : cases) {
+    Pc::Keyboard keyboard;
+    keyboard.WriteShiftFlags(c.flagsBefore);
+    Hosts::NumLockKey numLock;
+    std::optional<BiosKey> typed;
+    std::istringstream events(c.events);
+    std::string event;
+    while (events >> event) {
+      const SDL_Scancode scancode = event[1] == 'N' ? SDL_SCANCODE_NUMLOCKCLEAR : SDL_SCANCODE_KP_1;
+      if (event[0] == '-') {
+        numLock.Released(scancode, keyboard);
+        continue;
+      }
+      numLock.Pressed(scancode);
+      const std::optional<BiosKey> key = Hosts::KeyOfPress(scancode, KMOD_NONE, keyboard);
+      if (scancode == SDL_SCANCODE_KP_1) typed = key;
+    }
+    EXPECT_EQ(typed, c.typed) << c.name;
+    EXPECT_EQ(keyboard.ShiftFlags(), c.flagsAfter) << c.name;
+  }
 }
 
 }  // namespace
