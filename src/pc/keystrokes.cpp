@@ -137,6 +137,8 @@ std::optional<BiosKey> CharacterKeystroke(char character) {
   if (code >= 1 && code <= 26) {
     return BiosKey{code, ScanCodeOfCharacter(static_cast<char>('a' + code - 1))};
   }
+  // Ctrl+\, Ctrl+], Ctrl+6 and Ctrl+- give 28 to 31 with their keys' codes.
+  if (code >= 28 && code <= 31) return BiosKey{code, ScanCodeOfCharacter("\\]6-"[code - 28])};
   if (code >= 32 && code < 127) return BiosKey{code, ScanCodeOfCharacter(character)};
   return std::nullopt;
 }

@@ -44,7 +44,8 @@ std::optional<BiosKey> KeypadKeystroke(KeypadKey key, bool numLock);
 ScanCode::Code ScanCodeOfCharacter(char character);
 
 // A character typed on its own: control characters as Ctrl with a letter
-// (8 Backspace, 9 Tab, 13 Enter, 27 Esc, 127 Backspace too), the printable
+// (8 Backspace, 9 Tab, 13 Enter, 27 Esc, 127 Backspace too) or with \ ] 6 -
+// (28 to 31), the printable
 // ASCII characters with their key. Characters beyond ASCII have no key on
 // the US layout: the caller gives them the code page's character, scan code 0.
 std::optional<BiosKey> CharacterKeystroke(char character);

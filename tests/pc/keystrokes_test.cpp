@@ -128,6 +128,8 @@ TEST(KeystrokesTest, CharactersAndAltWithThemOnTheUsLayout) {
       {' ', BiosKey{' ', 57}, std::nullopt}, {'/', BiosKey{'/', 53}, std::nullopt},
       {'\r', BiosKey{13, 28}, std::nullopt}, {'\x7f', BiosKey{8, 14}, std::nullopt},
       {'\x03', BiosKey{3, 46}, std::nullopt},  // Ctrl+C
+      {'\x1c', BiosKey{28, 43}, std::nullopt}, {'\x1d', BiosKey{29, 27}, std::nullopt},  // Ctrl+\, Ctrl+]
+      {'\x1e', BiosKey{30, 7}, std::nullopt},  {'\x1f', BiosKey{31, 12}, std::nullopt},  // Ctrl+6, Ctrl+-
       {'\x1b', BiosKey{27, 1}, std::nullopt}, {'\0', std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
