@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <vector>
 
 #include "pty/plain_run.h"
 
@@ -35,12 +36,28 @@ TEST(CommandLine, HelpAndVersionReportAWriteThatFailed) {
 }
 
 TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
-  // The run has neither DISPLAY nor WAYLAND_DISPLAY.
-  const PlainRun run = RunWithStreams(ZIFFERON_BINARY, {"--window", "--mute"}, StandardInput::DevNull,
-                                      StandardOutput::Pipe);
-  EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
-  EXPECT_EQ(run.standardError,
-            "zifferon: no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set\n");
+  // The run has neither DISPLAY nor WAYLAND_DISPLAY, unless the case names
+  // one; a program that plays on unseen is stopped after a while.
+  struct Case {
+    const char* name;
+    const char* display;  // DISPLAY's value, if any
+    const char* standardError;
+  };
+  const Case cases[] = {
+      {"no display named", nullptr,
+       "zifferon: no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set\n"},
+      {"a display that does not answer", ":65534",
+       "zifferon: no display to open the window on: the one DISPLAY or WAYLAND_DISPLAY names does not answer\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> command = {"60", "/usr/bin/env", ZIFFERON_BINARY, "--window", "--mute"};
+    if (c.display) command.insert(command.begin() + 2, std::string("DISPLAY=") + c.display);
+    const PlainRun run = RunWithStreams("/usr/bin/timeout", command, StandardInput::DevNull, StandardOutput::Pipe);
+    EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+    // The display's libraries may have had their say before.
+    EXPECT_NE(run.standardError.find(c.standardError), std::string::npos) << run.standardError;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
   X(LogSetOutputFunction)     \
   X(InitSubSystem)            \
   X(QuitSubSystem)            \
+  X(GetCurrentVideoDriver)    \
   X(Quit)                     \
   X(GetCurrentAudioDriver)    \
   X(OpenAudioDevice)          \

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,15 @@ void WindowHost::Window::Open(const std::string& title) {
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
   videoUp = true;
+  // When no display answers, SDL falls back to drawing off the screen, and
+  // the game would play on unseen; a driver asked for by name is the user's
+  // choice.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = sdl->GetCurrentVideoDriver();
+  const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (unseen && (asked == nullptr || *asked == '\0')) {
+    throw WindowError("no display to open the window on: the one DISPLAY or WAYLAND_DISPLAY names does not answer");
+  }
   SDL_Rect desktop{0, 0, 1024, 768};
   sdl->GetDisplayUsableBounds(0, &desktop);
   const WindowSize size = FirstWindowSize(WindowSize{desktop.w, std::max(1, desktop.h - DecorationAllowance)});
