@@ -51,8 +51,11 @@ TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> command = {"60", "/usr/bin/env", ZIFFERON_BINARY, "--window", "--mute"};
-    if (c.display) command.insert(command.begin() + 2, std::string("DISPLAY=") + c.display);
+    // A sanitizer build excuses what the display's libraries keep to the end.
+    std::vector<std::string> command = {"60", "/usr/bin/env",
+                                        std::string("LSAN_OPTIONS=suppressions=") + ZIFFERON_LEAK_SUPPRESSIONS,
+                                        ZIFFERON_BINARY, "--window", "--mute"};
+    if (c.display) command.insert(command.begin() + 3, std::string("DISPLAY=") + c.display);
     const PlainRun run = RunWithStreams("/usr/bin/timeout", command, StandardInput::DevNull, StandardOutput::Pipe);
     EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
     // The display's libraries may have had their say before.

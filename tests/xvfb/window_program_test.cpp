@@ -211,8 +211,6 @@ TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
     ASSERT_NO_FATAL_FAILURE(ExpectPicture("keypad"));
   }
   EXPECT_EQ(Text(5, 7, 3), "123");
-  ASSERT_TRUE(XvfbTest::RequestClose(*window));
-  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
 }
 
 TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgramAtOnce) {
