@@ -72,6 +72,16 @@ constexpr KeySequence Sequences[] = {
     {"\033[21~", Named(NamedKey::F10)},
     {"\033[23~", Named(NamedKey::F11)},
     {"\033[24~", Named(NamedKey::F12)},
+    // VT220's F13-F20, which rxvt and the Linux console send for Shift+F3
+    // to Shift+F10 (their Shift+F1 and F2 are F11 and F12).
+    {"\033[25~", Named(NamedKey::F3, Shift)},
+    {"\033[26~", Named(NamedKey::F4, Shift)},
+    {"\033[28~", Named(NamedKey::F5, Shift)},
+    {"\033[29~", Named(NamedKey::F6, Shift)},
+    {"\033[31~", Named(NamedKey::F7, Shift)},
+    {"\033[32~", Named(NamedKey::F8, Shift)},
+    {"\033[33~", Named(NamedKey::F9, Shift)},
+    {"\033[34~", Named(NamedKey::F10, Shift)},
     {"\033[[A", Named(NamedKey::F1)},
     {"\033[[B", Named(NamedKey::F2)},
     {"\033[[C", Named(NamedKey::F3)},

@@ -154,6 +154,9 @@ TEST_F(InputDecoderTest, ModifiedKeysAreThePcsKeys) {
       {"rxvt Shift+Del", "\x1b[3$", {Extended(83)}},
       {"rxvt Ctrl+Del", "\x1b[3^", {Extended(147)}},
       {"rxvt Ctrl+Shift+PgUp", "\x1b[5@", {Extended(132)}},
+      {"rxvt and the console's Shift+F3", "\x1b[25~", {Extended(86)}},
+      {"rxvt and the console's Shift+F10", "\x1b[34~", {Extended(93)}},
+      {"rxvt Ctrl+Shift+F5 is Ctrl+F5", "\x1b[28^", {Extended(98)}},
       {"a modifier no keyboard has", "\x1b[1;99A", {}},
       {"an unknown key number", "\x1b[99~", {}},
   });
