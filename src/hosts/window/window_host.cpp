@@ -15,6 +15,7 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/picture_scaler.h"
 #include "hosts/window/window_layout.h"
+#include "hosts/window/x11_errors.h"
 #include "pc/clock.h"
 
 namespace Hosts {
@@ -81,6 +82,7 @@ struct WindowHost::Window {
 
 WindowHost::Window::~Window() {
   if (!sdl) return;
+  X11WindowClosing();
   if (window) sdl->DestroyWindow(window);
   if (videoUp) sdl->QuitSubSystem(SDL_INIT_VIDEO);
   ReleaseSdl();
@@ -96,6 +98,7 @@ void WindowHost::Window::Open(const std::string& title) {
   // The window's own pixels, drawn here cell by cell: no graphics driver to
   // load and start, and only what changed goes to the display.
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  FollowX11Errors();
   if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
   videoUp = true;
   // When no display answers, SDL falls back to drawing off the screen, and
