@@ -13,7 +13,7 @@ target_link_libraries(zifferon_vga PUBLIC zifferon_pc)
 
 set(page_sources
   ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/browser_page.cpp
-  ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/web_main.cpp)
+  ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
 set(page_scripts --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
 set(page_script_files ${CMAKE_SOURCE_DIR}/web/page.js)
 if(ZIFFERON_PAGE_TEST_HOOK)

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/input_decoder.h"
-#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal_input/input_decoder.h"
+#include "hosts/terminal_input/mouse_report.h"
 #include "hosts/terminal/screen_layout.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "hosts/terminal/console_locks.h"
-#include "hosts/terminal/input_decoder.h"
-#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal_input/input_decoder.h"
+#include "hosts/terminal_input/mouse_report.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
 #include "hosts/terminal/terminal_signals.h"

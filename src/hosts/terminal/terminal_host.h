@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal_input/input_decoder.h"
 #include "hosts/terminal/terminal_error.h"
 #include "pc/host.h"
 #include "pc/machine.h"

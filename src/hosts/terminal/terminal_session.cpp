@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/terminal/key_table.h"
+#include "hosts/terminal_input/key_table.h"
 #include "hosts/terminal/terminal_error.h"
 #include "hosts/terminal/terminal_restore.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hosts/terminal/cursor_style.h"
-#include "hosts/terminal/key_table.h"
+#include "hosts/terminal_input/key_table.h"
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/terminal_colors.h"
 

@@ -13,7 +13,7 @@
 #include "hosts/sdl/sdl_library.h"
 #include "hosts/vga/text_renderer.h"
 #include "hosts/window/window_keys.h"
-#include "hosts/window/picture_scaler.h"
+#include "hosts/vga/picture_scaler.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
 #include "pc/clock.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/input_characters.h"
+#include "hosts/terminal_input/input_characters.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/terminal/input_characters.h"
+#include "hosts/terminal_input/input_characters.h"
 
 namespace Hosts {
 

@@ -1,4 +1,4 @@
-#include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal_input/input_decoder.h"
 
 #include <algorithm>
 #include <string>

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/input_characters.h"
-#include "hosts/terminal/key_table.h"
-#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal_input/input_characters.h"
+#include "hosts/terminal_input/key_table.h"
+#include "hosts/terminal_input/mouse_report.h"
 #include "pc/keyboard.h"
 
 namespace Hosts {

@@ -1,4 +1,4 @@
-#include "hosts/terminal/key_table.h"
+#include "hosts/terminal_input/key_table.h"
 
 #include <algorithm>
 

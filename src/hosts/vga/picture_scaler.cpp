@@ -1,4 +1,4 @@
-#include "hosts/window/picture_scaler.h"
+#include "hosts/vga/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The buttons a mouse report shows held, in every encoding.
 #include <gtest/gtest.h>
 
-#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal_input/mouse_report.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal_input/input_decoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/terminal/mouse_report.h"
+#include "hosts/terminal_input/mouse_report.h"
 
 namespace Hosts {
 

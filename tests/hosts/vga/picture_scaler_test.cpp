@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "hosts/window/picture_scaler.h"
+#include "hosts/vga/picture_scaler.h"
 
 namespace {
 
