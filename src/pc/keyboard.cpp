@@ -15,4 +15,15 @@ std::optional<BiosKey> Keyboard::Take() {
   return key;
 }
 
+void Keyboard::PressToggleKey(ToggleKey key) {
+  std::uint8_t bit = 0;
+  switch (key) {
+    case ToggleKey::ScrollLock: bit = ToggleBits::ScrollLock; break;
+    case ToggleKey::NumLock: bit = ToggleBits::NumLock; break;
+    case ToggleKey::CapsLock: bit = ToggleBits::CapsLock; break;
+    case ToggleKey::Insert: bit = ToggleBits::Insert; break;
+  }
+  shiftFlags = static_cast<std::uint8_t>(shiftFlags ^ bit);
+}
+
 }  // namespace Pc

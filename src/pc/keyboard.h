@@ -25,6 +25,10 @@ constexpr std::uint8_t CapsLock = 0x40;
 constexpr std::uint8_t Insert = 0x80;
 }  // namespace ToggleBits
 
+// The keys whose press the BIOS's keyboard handler counts in the shift-flag
+// byte, each turning its toggle round.
+enum class ToggleKey { ScrollLock, NumLock, CapsLock, Insert };
+
 class Keyboard {
  public:
   // The BIOS buffer holds 15 keys; a key typed into a full buffer is lost.
@@ -43,6 +47,12 @@ class Keyboard {
   std::uint8_t ShiftFlags() const { return shiftFlags; }
   void WriteShiftFlags(std::uint8_t flags) { shiftFlags = flags; }
   bool NumLockOn() const { return (shiftFlags & ToggleBits::NumLock) != 0; }
+  bool CapsLockOn() const { return (shiftFlags & ToggleBits::CapsLock) != 0; }
+  // INT 09h on a toggle key's press: its bit of the shift-flag byte turns
+  // round, the others stay. A host whose keyboard is the PC's own calls it
+  // for a tap of Num Lock, Caps Lock or Scroll Lock, and for Ins as well as
+  // pushing the keystroke Ins types.
+  void PressToggleKey(ToggleKey key);
 
  private:
   std::deque<BiosKey> buffer;

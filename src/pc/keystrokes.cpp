@@ -105,9 +105,9 @@ std::optional<BiosKey> KeystrokeOf(NamedKey key, Modifiers modifiers) {
   }
 }
 
-std::optional<BiosKey> KeypadKeystroke(KeypadKey key, bool numLock) {
+std::optional<BiosKey> KeypadKeystroke(KeypadKey key, bool numLock, bool shift) {
   const KeypadEntry& entry = KeypadEntries[static_cast<int>(key)];
-  if (numLock) return entry.withNumLock;
+  if (numLock != shift) return entry.withNumLock;
   return entry.withoutNumLock;
 }
 

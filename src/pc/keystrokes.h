@@ -31,13 +31,15 @@ struct Modifiers {
 std::optional<BiosKey> KeystrokeOf(NamedKey key, Modifiers modifiers = {});
 
 // The numeric keypad. With Num Lock on its digit keys and "." type their
-// characters; off, they are the cursor keys (keypad 5 gives nothing). The
-// operators and Enter are the same either way.
+// characters; off, they are the cursor keys (keypad 5 gives nothing). Shift
+// held turns Num Lock the other way for them, as the BIOS does; a host that
+// cannot tell Shift on the keypad leaves it out. The operators and Enter
+// are the same either way.
 enum class KeypadKey {
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Decimal, Star, Plus, Minus, Slash, Enter,
 };
-std::optional<BiosKey> KeypadKeystroke(KeypadKey key, bool numLock);
+std::optional<BiosKey> KeypadKeystroke(KeypadKey key, bool numLock, bool shift = false);
 
 // The scan code of the key that types an ASCII character on the US layout
 // (with or without Shift); 0 for a character no key types alone.

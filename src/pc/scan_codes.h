@@ -12,7 +12,15 @@ using Code = std::uint8_t;
 
 // The main block, by the key's US legend.
 inline constexpr Code Esc = 1;
-inline constexpr Code Digit1 = 2;  // Digit1..Digit9 are 2..10, Digit0 is 11
+inline constexpr Code Digit1 = 2;
+inline constexpr Code Digit2 = 3;
+inline constexpr Code Digit3 = 4;
+inline constexpr Code Digit4 = 5;
+inline constexpr Code Digit5 = 6;
+inline constexpr Code Digit6 = 7;
+inline constexpr Code Digit7 = 8;
+inline constexpr Code Digit8 = 9;
+inline constexpr Code Digit9 = 10;
 inline constexpr Code Digit0 = 11;
 inline constexpr Code Minus = 12;
 inline constexpr Code Equals = 13;
@@ -77,6 +85,10 @@ inline constexpr Code Down = 80;
 inline constexpr Code PageDown = 81;
 inline constexpr Code Insert = 82;
 inline constexpr Code Delete = 83;
+
+// The 102-key keyboard's key beside the left Shift, \ and | on the US
+// table, which the 101-key keyboard lacks.
+inline constexpr Code SecondBackslash = 86;
 
 // Function keys with a shift key held: F1..F10 from these, F11 and F12
 // apart.

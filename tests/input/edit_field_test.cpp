@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/input.h"
+#include "pc/keystrokes.h"
 #include "pc/scan_codes.h"
 #include "support/game_test.h"
 
@@ -159,6 +160,26 @@ TEST_F(EditFieldTest, StartsEmptyLosesTypeAheadAndEndsAtTheFirstEnter) {
   ASSERT_EQ(Type("ab\rcd", 3), Ended::Returned);
   EXPECT_EQ(FieldText, "ab");
   EXPECT_TRUE(Host().ScriptLeft());
+}
+
+TEST_F(EditFieldTest, CtrlEnterNeitherTakesAHalfTypedTextNorTypesIntoIt) {
+  const std::optional<Pc::BiosKey> ctrlEnter = Pc::KeystrokeOf(Pc::NamedKey::Enter, {false, true, false});
+  ASSERT_TRUE(ctrlEnter.has_value());
+  struct Case {
+    const char* name;
+    const char* typed;
+    int width;
+  };
+  const Case cases[] = {{"a guess", "12", 3}, {"a name", "Ann", 8}};
+  for (const Case& c : cases) {
+    Restart(MouseSetup::None);
+    Host().Keys(c.typed).BiosKeystroke(*ctrlEnter).Key('\r');
+    const int width = c.width;
+    ASSERT_EQ(Run([width] { EditField(FieldRow, FieldColumn, width, 0, 7); }), Ended::Returned) << c.name;
+    // Only the Enter after it took the text, as it was typed.
+    EXPECT_FALSE(Host().ScriptLeft()) << c.name;
+    EXPECT_EQ(FieldText, c.typed) << c.name;
+  }
 }
 
 TEST_F(EditFieldTest, MouseIsIgnored) {

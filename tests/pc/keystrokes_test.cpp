@@ -81,6 +81,12 @@ TEST(KeystrokesTest, NamedKeysWithTheirModifiers) {
       {"Tab", NamedKey::Tab, {}, BiosKey{9, 15}},
       {"Shift+Tab", NamedKey::Tab, Shift, Extended(15)},
       {"Enter", NamedKey::Enter, {}, BiosKey{13, 28}},
+      {"Shift+Enter is Enter", NamedKey::Enter, Shift, BiosKey{13, 28}},
+      // Ctrl+Enter is a line feed, no Enter: a field does not take it.
+      {"Ctrl+Enter", NamedKey::Enter, Ctrl, BiosKey{10, 28}},
+      {"Alt+Enter has none", NamedKey::Enter, Alt, std::nullopt},
+      {"Backspace", NamedKey::Backspace, {}, BiosKey{8, 14}},
+      {"Ctrl+Backspace", NamedKey::Backspace, Ctrl, BiosKey{127, 14}},
       {"Esc", NamedKey::Esc, {}, BiosKey{27, 1}},
       {"Alt+Esc has none", NamedKey::Esc, Alt, std::nullopt},
   };
@@ -90,7 +96,7 @@ TEST(KeystrokesTest, NamedKeysWithTheirModifiers) {
   }
 }
 
-TEST(KeystrokesTest, TheKeypadWithNumLockOnAndOff) {
+TEST(KeystrokesTest, TheKeypadWithNumLockOnAndOffAndShiftTurningItRound) {
   struct Case {
     KeypadKey key;
     BiosKey on;
@@ -110,6 +116,8 @@ TEST(KeystrokesTest, TheKeypadWithNumLockOnAndOff) {
     const int index = static_cast<int>(c.key);
     EXPECT_EQ(Pc::KeypadKeystroke(c.key, true), c.on) << "keypad key " << index << " with Num Lock";
     EXPECT_EQ(Pc::KeypadKeystroke(c.key, false), c.off) << "keypad key " << index << " without Num Lock";
+    EXPECT_EQ(Pc::KeypadKeystroke(c.key, true, true), c.off) << "Shift+keypad key " << index << " with Num Lock";
+    EXPECT_EQ(Pc::KeypadKeystroke(c.key, false, true), c.on) << "Shift+keypad key " << index << " without Num Lock";
   }
 }
 

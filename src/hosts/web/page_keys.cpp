@@ -46,9 +46,9 @@ struct PlaceEntry {
 };
 
 constexpr PlaceEntry CharacterKeys[] = {
-    {"Digit1", Scan::Digit1},     {"Digit2", Scan::Digit1 + 1}, {"Digit3", Scan::Digit1 + 2},
-    {"Digit4", Scan::Digit1 + 3}, {"Digit5", Scan::Digit1 + 4}, {"Digit6", Scan::Digit1 + 5},
-    {"Digit7", Scan::Digit1 + 6}, {"Digit8", Scan::Digit1 + 7}, {"Digit9", Scan::Digit1 + 8},
+    {"Digit1", Scan::Digit1},     {"Digit2", Scan::Digit2},     {"Digit3", Scan::Digit3},
+    {"Digit4", Scan::Digit4},     {"Digit5", Scan::Digit5},     {"Digit6", Scan::Digit6},
+    {"Digit7", Scan::Digit7},     {"Digit8", Scan::Digit8},     {"Digit9", Scan::Digit9},
     {"Digit0", Scan::Digit0},     {"Minus", Scan::Minus},       {"Equal", Scan::Equals},
     {"KeyQ", Scan::Q},            {"KeyW", Scan::W},            {"KeyE", Scan::E},
     {"KeyR", Scan::R},            {"KeyT", Scan::T},            {"KeyY", Scan::Y},
@@ -63,7 +63,7 @@ constexpr PlaceEntry CharacterKeys[] = {
     {"KeyN", Scan::N},            {"KeyM", Scan::M},            {"Comma", Scan::Comma},
     {"Period", Scan::Period},     {"Slash", Scan::Slash},       {"Space", Scan::Space},
     // The key beside the left Shift on keyboards outside the US.
-    {"IntlBackslash", 86},
+    {"IntlBackslash", Scan::SecondBackslash},
 };
 
 Scan::Code ScanCodeAt(std::string_view code) {
@@ -96,8 +96,7 @@ std::optional<BiosKey> BiosKeyOf(const PageKey& key, bool numLock) {
     if (entry.code == key.code) return Pc::KeystrokeOf(entry.key, Pc::Modifiers{shift, false, false});
   }
   for (const KeypadEntry& entry : KeypadKeys) {
-    // Shift turns the keypad's digits the other way, as on a PC.
-    if (entry.code == key.code) return Pc::KeypadKeystroke(entry.key, numLock != shift);
+    if (entry.code == key.code) return Pc::KeypadKeystroke(entry.key, numLock, shift);
   }
   if (const auto character = TypedCharacter(key.key)) return BiosKey{*character, ScanCodeAt(key.code)};
   return std::nullopt;

@@ -6,26 +6,67 @@ namespace Hosts {
 
 namespace {
 
-// The keys of the main block that type a character, by their place on the
-// US layout.
+namespace Scan = Pc::ScanCode;
+
+// The keys of the main block that type a character, by their place: the
+// PC's key at that place and what it types on the US layout, alone and with
+// Shift.
 struct TypingKey {
   SDL_Scancode scancode;
+  Scan::Code scanCode;
   char normal;
   char shifted;
 };
 constexpr TypingKey TypingKeys[] = {
-    {SDL_SCANCODE_1, '1', '!'},           {SDL_SCANCODE_2, '2', '@'},
-    {SDL_SCANCODE_3, '3', '#'},           {SDL_SCANCODE_4, '4', '$'},
-    {SDL_SCANCODE_5, '5', '%'},           {SDL_SCANCODE_6, '6', '^'},
-    {SDL_SCANCODE_7, '7', '&'},           {SDL_SCANCODE_8, '8', '*'},
-    {SDL_SCANCODE_9, '9', '('},           {SDL_SCANCODE_0, '0', ')'},
-    {SDL_SCANCODE_MINUS, '-', '_'},       {SDL_SCANCODE_EQUALS, '=', '+'},
-    {SDL_SCANCODE_LEFTBRACKET, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, ']', '}'},
-    {SDL_SCANCODE_BACKSLASH, '\\', '|'},  {SDL_SCANCODE_NONUSBACKSLASH, '\\', '|'},
-    {SDL_SCANCODE_SEMICOLON, ';', ':'},   {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
-    {SDL_SCANCODE_GRAVE, '`', '~'},       {SDL_SCANCODE_COMMA, ',', '<'},
-    {SDL_SCANCODE_PERIOD, '.', '>'},      {SDL_SCANCODE_SLASH, '/', '?'},
-    {SDL_SCANCODE_SPACE, ' ', ' '},
+    {SDL_SCANCODE_1, Scan::Digit1, '1', '!'},
+    {SDL_SCANCODE_2, Scan::Digit2, '2', '@'},
+    {SDL_SCANCODE_3, Scan::Digit3, '3', '#'},
+    {SDL_SCANCODE_4, Scan::Digit4, '4', '$'},
+    {SDL_SCANCODE_5, Scan::Digit5, '5', '%'},
+    {SDL_SCANCODE_6, Scan::Digit6, '6', '^'},
+    {SDL_SCANCODE_7, Scan::Digit7, '7', '&'},
+    {SDL_SCANCODE_8, Scan::Digit8, '8', '*'},
+    {SDL_SCANCODE_9, Scan::Digit9, '9', '('},
+    {SDL_SCANCODE_0, Scan::Digit0, '0', ')'},
+    {SDL_SCANCODE_MINUS, Scan::Minus, '-', '_'},
+    {SDL_SCANCODE_EQUALS, Scan::Equals, '=', '+'},
+    {SDL_SCANCODE_Q, Scan::Q, 'q', 'Q'},
+    {SDL_SCANCODE_W, Scan::W, 'w', 'W'},
+    {SDL_SCANCODE_E, Scan::E, 'e', 'E'},
+    {SDL_SCANCODE_R, Scan::R, 'r', 'R'},
+    {SDL_SCANCODE_T, Scan::T, 't', 'T'},
+    {SDL_SCANCODE_Y, Scan::Y, 'y', 'Y'},
+    {SDL_SCANCODE_U, Scan::U, 'u', 'U'},
+    {SDL_SCANCODE_I, Scan::I, 'i', 'I'},
+    {SDL_SCANCODE_O, Scan::O, 'o', 'O'},
+    {SDL_SCANCODE_P, Scan::P, 'p', 'P'},
+    {SDL_SCANCODE_LEFTBRACKET, Scan::LeftBracket, '[', '{'},
+    {SDL_SCANCODE_RIGHTBRACKET, Scan::RightBracket, ']', '}'},
+    {SDL_SCANCODE_A, Scan::A, 'a', 'A'},
+    {SDL_SCANCODE_S, Scan::S, 's', 'S'},
+    {SDL_SCANCODE_D, Scan::D, 'd', 'D'},
+    {SDL_SCANCODE_F, Scan::F, 'f', 'F'},
+    {SDL_SCANCODE_G, Scan::G, 'g', 'G'},
+    {SDL_SCANCODE_H, Scan::H, 'h', 'H'},
+    {SDL_SCANCODE_J, Scan::J, 'j', 'J'},
+    {SDL_SCANCODE_K, Scan::K, 'k', 'K'},
+    {SDL_SCANCODE_L, Scan::L, 'l', 'L'},
+    {SDL_SCANCODE_SEMICOLON, Scan::Semicolon, ';', ':'},
+    {SDL_SCANCODE_APOSTROPHE, Scan::Apostrophe, '\'', '"'},
+    {SDL_SCANCODE_GRAVE, Scan::Backquote, '`', '~'},
+    {SDL_SCANCODE_BACKSLASH, Scan::Backslash, '\\', '|'},
+    {SDL_SCANCODE_Z, Scan::Z, 'z', 'Z'},
+    {SDL_SCANCODE_X, Scan::X, 'x', 'X'},
+    {SDL_SCANCODE_C, Scan::C, 'c', 'C'},
+    {SDL_SCANCODE_V, Scan::V, 'v', 'V'},
+    {SDL_SCANCODE_B, Scan::B, 'b', 'B'},
+    {SDL_SCANCODE_N, Scan::N, 'n', 'N'},
+    {SDL_SCANCODE_M, Scan::M, 'm', 'M'},
+    {SDL_SCANCODE_COMMA, Scan::Comma, ',', '<'},
+    {SDL_SCANCODE_PERIOD, Scan::Period, '.', '>'},
+    {SDL_SCANCODE_SLASH, Scan::Slash, '/', '?'},
+    {SDL_SCANCODE_NONUSBACKSLASH, Scan::SecondBackslash, '\\', '|'},
+    {SDL_SCANCODE_SPACE, Scan::Space, ' ', ' '},
 };
 
 struct NamedEntry {
@@ -63,51 +104,44 @@ constexpr KeypadEntry KeypadKeys[] = {
     {SDL_SCANCODE_KP_DIVIDE, Pc::KeypadKey::Slash},  {SDL_SCANCODE_KP_ENTER, Pc::KeypadKey::Enter},
 };
 
-// The lock keys toggle the BIOS's flags, as its keyboard handler does.
-std::optional<std::uint8_t> ToggleOf(SDL_Scancode scancode) {
+// The lock keys whose press turns a toggle of the BIOS's flags round;
+// Num Lock's is NumLockKey's.
+std::optional<Pc::ToggleKey> ToggleOf(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_CAPSLOCK: return Pc::ToggleBits::CapsLock;
-    case SDL_SCANCODE_SCROLLLOCK: return Pc::ToggleBits::ScrollLock;
-    case SDL_SCANCODE_INSERT: return Pc::ToggleBits::Insert;
+    case SDL_SCANCODE_CAPSLOCK: return Pc::ToggleKey::CapsLock;
+    case SDL_SCANCODE_SCROLLLOCK: return Pc::ToggleKey::ScrollLock;
+    case SDL_SCANCODE_INSERT: return Pc::ToggleKey::Insert;
     default: return std::nullopt;
   }
 }
 
-std::optional<Pc::BiosKey> TypedKeystroke(char normal, char shifted, const Pc::Modifiers& held, bool capsLock) {
-  const bool letter = normal >= 'a' && normal <= 'z';
-  if (held.alt) return Pc::AltKeystrokeOf(normal);
+std::optional<Pc::BiosKey> TypedKeystroke(const TypingKey& key, const Pc::Modifiers& held, bool capsLock) {
+  const bool letter = key.normal >= 'a' && key.normal <= 'z';
+  if (held.alt) return Pc::AltKeystrokeOf(key.normal);
   if (held.ctrl) {
     // Ctrl with a letter types its control character on the letter's key.
     if (!letter) return std::nullopt;
-    return Pc::BiosKey{static_cast<std::uint8_t>(normal & 0x1F), Pc::ScanCodeOfCharacter(normal)};
+    return Pc::BiosKey{static_cast<std::uint8_t>(key.normal & 0x1F), key.scanCode};
   }
-  bool upper = held.shift;
-  if (letter && capsLock) upper = !upper;
-  if (letter) return Pc::CharacterKeystroke(upper ? static_cast<char>(normal - 'a' + 'A') : normal);
-  return Pc::CharacterKeystroke(held.shift ? shifted : normal);
+  bool shifted = held.shift;
+  if (letter && capsLock) shifted = !shifted;
+  return Pc::BiosKey{static_cast<std::uint8_t>(shifted ? key.shifted : key.normal), key.scanCode};
 }
 
 }  // namespace
 
 std::optional<Pc::BiosKey> KeyOfPress(SDL_Scancode scancode, Uint16 modifiers, Pc::Keyboard& keyboard) {
   const Pc::Modifiers held{(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0};
-  const std::uint8_t flags = keyboard.ShiftFlags();
-  if (const std::optional<std::uint8_t> toggle = ToggleOf(scancode)) {
-    keyboard.WriteShiftFlags(static_cast<std::uint8_t>(flags ^ *toggle));
-  }
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    const char letter = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
-    return TypedKeystroke(letter, letter, held, (flags & Pc::ToggleBits::CapsLock) != 0);
-  }
+  const bool capsLock = keyboard.CapsLockOn();
+  if (const std::optional<Pc::ToggleKey> toggle = ToggleOf(scancode)) keyboard.PressToggleKey(*toggle);
   for (const TypingKey& key : TypingKeys) {
-    if (key.scancode == scancode) return TypedKeystroke(key.normal, key.shifted, held, false);
+    if (key.scancode == scancode) return TypedKeystroke(key, held, capsLock);
   }
   for (const NamedEntry& entry : NamedKeys) {
     if (entry.scancode == scancode) return Pc::KeystrokeOf(entry.key, held);
   }
   for (const KeypadEntry& entry : KeypadKeys) {
-    // Shift turns the keypad's Num Lock round while it is held, as on the PC.
-    if (entry.scancode == scancode) return Pc::KeypadKeystroke(entry.key, keyboard.NumLockOn() != held.shift);
+    if (entry.scancode == scancode) return Pc::KeypadKeystroke(entry.key, keyboard.NumLockOn(), held.shift);
   }
   return std::nullopt;
 }
@@ -125,7 +159,7 @@ void NumLockKey::Released(SDL_Scancode scancode, Pc::Keyboard& keyboard) {
   if (scancode != SDL_SCANCODE_NUMLOCKCLEAR || !down) return;
   down = false;
   if (otherKeyPressed) return;
-  keyboard.WriteShiftFlags(static_cast<std::uint8_t>(keyboard.ShiftFlags() ^ Pc::ToggleBits::NumLock));
+  keyboard.PressToggleKey(Pc::ToggleKey::NumLock);
 }
 
 }  // namespace Hosts

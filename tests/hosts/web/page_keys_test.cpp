@@ -25,7 +25,12 @@ TEST(PageKeysTest, KeysTheGameReadsAndKeysLeftToTheBrowser) {
       // The character is the layout's, the scan code the key's place.
       {"z on a German layout", {"KeyY", "z", 0}, false, BiosKey{'z', 21}},
       {"a digit", {"Digit7", "7", 0}, false, BiosKey{'7', 8}},
+      // The printable ends, and the codes just beyond them.
       {"space", {"Space", " ", 0}, false, BiosKey{' ', 57}},
+      {"a tilde", {"Backquote", "~", Mod::Shift}, false, BiosKey{'~', 41}},
+      {"the control character below space", {"KeyX", "\x1f", 0}, false, std::nullopt},
+      {"delete's character", {"KeyX", "\x7f", 0}, false, std::nullopt},
+      {"the key beside the left Shift", {"IntlBackslash", "<", 0}, false, BiosKey{'<', 86}},
       {"AltGr's @", {"KeyQ", "@", Mod::Control | Mod::Alt | Mod::AltGraph}, false, BiosKey{'@', 16}},
       {"Enter", {"Enter", "Enter", 0}, false, BiosKey{13, 28}},
       {"the keypad's Enter", {"NumpadEnter", "Enter", 0}, false, BiosKey{13, 28}},
@@ -38,6 +43,7 @@ TEST(PageKeysTest, KeysTheGameReadsAndKeysLeftToTheBrowser) {
       {"keypad 7, Num Lock on", {"Numpad7", "Home", 0}, true, BiosKey{'7', 71}},
       {"keypad 7, Num Lock off", {"Numpad7", "7", 0}, false, BiosKey{0, 71}},
       {"Shift+keypad 7, Num Lock on", {"Numpad7", "7", Mod::Shift}, true, BiosKey{0, 71}},
+      {"Shift+keypad 7, Num Lock off", {"Numpad7", "Home", Mod::Shift}, false, BiosKey{'7', 71}},
       {"keypad 5, Num Lock off", {"Numpad5", "Clear", 0}, false, std::nullopt},
       {"keypad point", {"NumpadDecimal", ".", 0}, true, BiosKey{'.', 83}},
       {"keypad plus", {"NumpadAdd", "+", 0}, false, BiosKey{'+', 78}},

@@ -29,6 +29,10 @@ TEST(WindowKeysTest, PressesTypeThePcsKeys) {
       {"1 with Caps Lock", SDL_SCANCODE_1, KMOD_NONE, Caps, BiosKey{'1', 2}},
       {"Shift+1", SDL_SCANCODE_1, KMOD_LSHIFT, 0, BiosKey{'!', 2}},
       {"Shift+'", SDL_SCANCODE_APOSTROPHE, KMOD_LSHIFT, 0, BiosKey{'"', 40}},
+      {"Shift+` with Caps Lock", SDL_SCANCODE_GRAVE, KMOD_LSHIFT, Caps, BiosKey{'~', 41}},
+      // The key beside the left Shift outside the US: its own place.
+      {"the 102nd key", SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE, 0, BiosKey{'\\', 86}},
+      {"Shift+the 102nd key", SDL_SCANCODE_NONUSBACKSLASH, KMOD_LSHIFT, 0, BiosKey{'|', 86}},
       {"Ctrl+c", SDL_SCANCODE_C, KMOD_LCTRL, 0, BiosKey{3, 46}},
       {"Ctrl+h is no Backspace", SDL_SCANCODE_H, KMOD_RCTRL, 0, BiosKey{8, 35}},
       {"Alt+x", SDL_SCANCODE_X, KMOD_LALT, 0, BiosKey{0, 45}},
@@ -47,6 +51,7 @@ TEST(WindowKeysTest, PressesTypeThePcsKeys) {
       {"keypad 4 with Num Lock", SDL_SCANCODE_KP_4, KMOD_NONE, Num, BiosKey{'4', 75}},
       {"keypad 4 without", SDL_SCANCODE_KP_4, KMOD_NONE, 0, BiosKey{0, 75}},
       {"Shift+keypad 4 with Num Lock", SDL_SCANCODE_KP_4, KMOD_LSHIFT, Num, BiosKey{0, 75}},
+      {"Shift+keypad 4 without", SDL_SCANCODE_KP_4, KMOD_LSHIFT, 0, BiosKey{'4', 75}},
       {"keypad . without Num Lock", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0, BiosKey{0, 83}},
       {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0, BiosKey{13, 28}},
       {"keypad 5 without Num Lock", SDL_SCANCODE_KP_5, KMOD_NONE, 0, std::nullopt},
