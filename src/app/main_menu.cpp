@@ -35,7 +35,7 @@ void DrawMenuBox() {
   DrawHeaderBar();
   DrawFrame(8, 25, 18, 55, 5, 0);
   Locate(14, 32);
-  PrintText(std::string(16, static_cast<char>(205)));
+  PrintText(std::string(16, Cp437::DoubleHorizontal));
   MenuSelection = 1;
 }
 
@@ -134,18 +134,11 @@ void ConfirmQuit() {
   PrintText("Are you sure?  ");
   SetColor(12);
   PrintText("y/n");
-  for (;;) {
-    GetKeyOrClick();
-    if (MouseEnabled && MouseClicked && MouseRow == 17) {
-      KeyText = MouseColumn == 47 ? "y" : MouseColumn == 49 ? "n" : "";
-    }
-    if (KeyText == "y") EndProgram();
-    if (KeyText == "n") {
-      Locate(17, 32);
-      PrintSpaces(18);
-      return;
-    }
-  }
+  // The pointer stays in the window the menu left: on "y/n" after a click
+  // on the item, over the items after Enter.
+  if (AnswerYesOrNo(17, 47, 49)) EndProgram();
+  Locate(17, 32);
+  PrintSpaces(18);
 }
 
 }  // namespace Zifferon

@@ -23,15 +23,8 @@ bool AskAnotherRound() {
   PrintText("Another Round?");
   SetColor(12);
   PrintText("  y/n");
-  for (;;) {
-    if (MouseEnabled) SetMouseWindow(25, 77, 25, 79);
-    GetKeyOrClick();
-    if (MouseEnabled && MouseClicked && MouseRow == 25) {
-      KeyText = MouseColumn == 77 ? "y" : MouseColumn == 79 ? "n" : "";
-    }
-    if (KeyText == "y") return true;
-    if (KeyText == "n") return false;
-  }
+  if (MouseEnabled) SetMouseWindow(25, 77, 25, 79);
+  return AnswerYesOrNo(25, 77, 79);
 }
 
 }  // namespace Zifferon

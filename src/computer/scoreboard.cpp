@@ -20,11 +20,6 @@ void DrawDivider(int row) {
   PrintText(Cp437::DoubleTeeRight + std::string(76, Cp437::DoubleHorizontal) + Cp437::DoubleTeeLeft);
 }
 
-void PrintCharacterAt(int row, int column, char character) {
-  Locate(row, column);
-  PrintText(std::string(1, character));
-}
-
 // One player's box: the name above it, the average inside.
 void DrawPlayerBox(int column, int boxColor, const std::string& name, int totalAttempts) {
   DrawFrame(10, column - 2, 17, column + 8, boxColor, 0);

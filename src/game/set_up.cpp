@@ -35,19 +35,6 @@ void AskNumberOfPlayers() {
   }
 }
 
-// Waits for y or n, by key or by a click on the letter at yColumn or
-// nColumn of row; returns true for y.
-bool AnswerYesOrNo(int row, int yColumn, int nColumn) {
-  for (;;) {
-    GetKeyOrClick();
-    if (MouseEnabled && MouseClicked && MouseRow == row) {
-      KeyText = MouseColumn == yColumn ? "y" : MouseColumn == nColumn ? "n" : "";
-    }
-    if (KeyText == "y") return true;
-    if (KeyText == "n") return false;
-  }
-}
-
 void AskWhetherComputerPlays() {
   const int row = NumPlayers + 19;
   DrawFrame(NumPlayers + 18, 42, NumPlayers + 20, 66, 2, 0);

@@ -24,6 +24,11 @@ void FlushKeyboard();
 void GetKeyOrClick();
 // Waits for any key or click and consumes it.
 void WaitKeyOrClick();
+// The answer to a y/n question: waits for the y or n key (either case) or,
+// with the mouse in use, a click on row at yColumn or nColumn; true for y.
+// Other keys and clicks leave it waiting. The caller has drawn the question
+// and confined the pointer to its answers.
+bool AnswerYesOrNo(int row, int yColumn, int nColumn);
 
 // The mouse driver, in text rows and columns.
 void MouseDetect();

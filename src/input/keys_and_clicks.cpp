@@ -101,4 +101,15 @@ void WaitKeyOrClick() {
   ReadKey();
 }
 
+bool AnswerYesOrNo(int row, int yColumn, int nColumn) {
+  for (;;) {
+    GetKeyOrClick();
+    if (MouseEnabled && MouseClicked && MouseRow == row) {
+      KeyText = MouseColumn == yColumn ? "y" : MouseColumn == nColumn ? "n" : "";
+    }
+    if (KeyText == "y") return true;
+    if (KeyText == "n") return false;
+  }
+}
+
 }  // namespace Zifferon

@@ -7,12 +7,10 @@
 
 namespace Zifferon {
 
-namespace {
 void PrintCharacterAt(int row, int column, char character) {
   Locate(row, column);
   PrintText(std::string(1, character));
 }
-}  // namespace
 
 void DrawFrame(int top, int left, int bottom, int right, int fg, int bg) {
   SetColor(fg, bg);

@@ -21,6 +21,9 @@ constexpr char DoubleTeeUp = static_cast<char>(202);
 constexpr char UpperHalfBlock = static_cast<char>(223);
 }  // namespace Cp437
 
+// One character at a cell, in the current colours.
+void PrintCharacterAt(int row, int column, char character);
+
 // Blanks the rectangle in bg and draws a double-line border in fg around it.
 // Leaves fg on bg as the current colours.
 void DrawFrame(int top, int left, int bottom, int right, int fg, int bg);

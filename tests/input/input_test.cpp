@@ -1,6 +1,8 @@
 // Keys, clicks and the mouse driver.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "input/input.h"
 #include "screen/console.h"
 #include "support/game_test.h"
@@ -152,6 +154,36 @@ TEST_F(MouseTest, WaitKeyOrClickNeedsAFreshKeyAndAKeyIsNoClick) {
   EXPECT_FALSE(Host().ScriptLeft());  // the wait took the k, not the q
   EXPECT_FALSE(KeyWaiting());
   EXPECT_TRUE(Host().Tones().empty());
+}
+
+TEST_F(MouseTest, AYesOrNoIsItsKeyOrAClickOnItsLetter) {
+  // The question's answers on row 17: y at 47, the slash at 48, n at 49.
+  struct Case {
+    const char* name;
+    bool mouse;
+    std::function<void(Hosts::HeadlessHost&)> script;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"y", true, [](Hosts::HeadlessHost& h) { h.Key('y'); }, true},
+      {"Shift+N", true, [](Hosts::HeadlessHost& h) { h.Key('N'); }, false},
+      {"other keys wait", true, [](Hosts::HeadlessHost& h) { h.Keys("x1\r").ExtendedKey(21).Key('Y'); }, true},
+      {"a click on y", true, [](Hosts::HeadlessHost& h) { h.Click(17, 47); }, true},
+      {"a click on n", true, [](Hosts::HeadlessHost& h) { h.Click(17, 49); }, false},
+      {"a click on the slash waits", true, [](Hosts::HeadlessHost& h) { h.Click(17, 48).Key('n'); }, false},
+      {"a click on another row waits", true, [](Hosts::HeadlessHost& h) { h.Click(16, 47).Key('y'); }, true},
+      {"a click without the mouse in use", false, [](Hosts::HeadlessHost& h) { h.Click(17, 47).Key('n'); }, false},
+  };
+  for (const Case& c : cases) {
+    Restart(MouseSetup::Mouse);
+    MouseDetect();
+    MouseEnabled = c.mouse;
+    c.script(Host());
+    bool answer = !c.answer;
+    ASSERT_EQ(Run([&answer] { answer = AnswerYesOrNo(17, 47, 49); }), Ended::Returned) << c.name;
+    EXPECT_EQ(answer, c.answer) << c.name;
+    EXPECT_FALSE(Host().ScriptLeft()) << c.name;
+  }
 }
 
 TEST_F(MouseTest, WithoutTheMouseAButtonIsIgnored) {
