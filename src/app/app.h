@@ -6,22 +6,17 @@
 
 namespace Zifferon {
 
-extern std::string VersionLabel;  // "v1.5"
-extern std::string DateLabel;     // mm-dd-yy, the date at start-up
-extern int GameNumber;            // games started since the program started
-extern int MenuSelection;         // the highlighted menu item, 1-3
+extern int MenuSelection;  // the highlighted menu item, 1-3
 
 // Start-up, the title and the main menu; returns only through Pc::Terminate.
+// Start-up sets the header's labels (screen/furniture.h) and the game number
+// (game/game.h), which the screens below read.
 void RunProgram();
 void ShowTitle();
 [[noreturn]] void RunMainMenu();
 void ConfirmQuit();
 void ShowInstructions();
 [[noreturn]] void EndProgram();
-
-// The keyboard's lock toggles, written as a whole byte.
-void KeyboardTogglesOff();
-void NumLockOn();
 
 // Every global of the program back to its value at program start.
 void ResetProgramState();

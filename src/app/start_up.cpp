@@ -6,34 +6,19 @@
 #include "input/input.h"
 #include "pc/machine.h"
 #include "screen/console.h"
+#include "screen/furniture.h"
 
 namespace Zifferon {
 
-std::string VersionLabel;
-std::string DateLabel;
-int GameNumber = 0;
 int MenuSelection = 0;
 
 void ResetProgramState() {
   VersionLabel.clear();
   DateLabel.clear();
-  GameNumber = 0;
   MenuSelection = 0;
   ResetInputState();
   ResetGameState();
   ResetComputerState();
-}
-
-void KeyboardTogglesOff() {
-  Pc::Machine& machine = Pc::TheMachine();
-  machine.keyboard.WriteShiftFlags(0);
-  machine.host->ShiftFlagsWritten(0);
-}
-
-void NumLockOn() {
-  Pc::Machine& machine = Pc::TheMachine();
-  machine.keyboard.WriteShiftFlags(Pc::ToggleBits::NumLock);
-  machine.host->ShiftFlagsWritten(Pc::ToggleBits::NumLock);
 }
 
 void RunProgram() {

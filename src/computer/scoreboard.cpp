@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/app.h"
 #include "computer/computer.h"
 #include "game/game.h"
 #include "input/input.h"

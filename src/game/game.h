@@ -20,6 +20,7 @@ struct GuessCounts {
 
 // The state the set-up, the turns, the rounds and the scoreboard hand on.
 // The per-game arrays are indexed from 1; element 0 is unused.
+extern int GameNumber;                        // games started since the program started
 extern int NumPlayers;                        // human players, 1-4
 extern std::vector<std::string> PlayerNames;  // 1..NumPlayers while a game is on
 extern bool ComputerPlays;                    // "Me!" plays after the humans

@@ -5,6 +5,7 @@
 
 namespace Zifferon {
 
+int GameNumber = 0;
 int NumPlayers = 0;
 std::vector<std::string> PlayerNames;
 bool ComputerPlays = false;
@@ -22,6 +23,7 @@ int TurnColumn = 0;
 std::string ResultText;
 
 void ResetGameState() {
+  GameNumber = 0;
   NumPlayers = 0;
   PlayerNames.clear();
   ComputerPlays = false;

@@ -1,4 +1,3 @@
-#include "app/app.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "screen/console.h"

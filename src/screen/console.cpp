@@ -1,6 +1,7 @@
 #include "screen/console.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -12,7 +13,14 @@ namespace Zifferon {
 
 namespace {
 Pc::Machine& Machine() { return Pc::TheMachine(); }
+// The only way from the game to the host: the waits, the clock, the bell
+// and the lock toggles go through here.
 Pc::Host& Host() { return *Pc::TheMachine().host; }
+
+void WriteShiftFlags(std::uint8_t flags) {
+  Machine().keyboard.WriteShiftFlags(flags);
+  Host().ShiftFlagsWritten(flags);
+}
 }  // namespace
 
 void ClearScreen() { Machine().screen.Clear(); }
@@ -161,15 +169,19 @@ void DiscardTypeAhead() {
   Machine().keyboard.DiscardTypeAhead();
 }
 
+void KeyboardTogglesOff() { WriteShiftFlags(0); }
+
+void NumLockOn() { WriteShiftFlags(Pc::ToggleBits::NumLock); }
+
 void HaltUntilInput() { Host().WaitForInput(); }
 
 void Tone(double frequencyHz, double durationTicks) {
-  Pc::Machine& machine = Machine();
-  const double roomAt = machine.speaker.RoomAt(machine.host->MonotonicSeconds());
-  if (roomAt > machine.host->MonotonicSeconds()) machine.host->WaitUntil(roomAt);
-  machine.speaker.Queue(frequencyHz, durationTicks, machine.host->MonotonicSeconds());
+  Pc::Speaker& speaker = Machine().speaker;
+  const double roomAt = speaker.RoomAt(Host().MonotonicSeconds());
+  if (roomAt > Host().MonotonicSeconds()) Host().WaitUntil(roomAt);
+  speaker.Queue(frequencyHz, durationTicks, Host().MonotonicSeconds());
   // A tone marks a moment the player should see: show the screen as it is.
-  machine.host->ShowScreen();
+  Host().ShowScreen();
 }
 
 void Beep() {

@@ -1,5 +1,6 @@
 // The console services the game is written against: the text screen,
-// the keyboard, the speaker and the clock of the PC it runs on.
+// the keyboard, the speaker and the clock of the PC it runs on. They are the
+// one part of the game that reaches the machine's host (pc/host.h).
 #pragma once
 
 #include <initializer_list>
@@ -37,6 +38,10 @@ std::string FormatUsing(std::string_view format, std::initializer_list<int> valu
 std::string ReadKey();
 bool KeyWaiting();
 void DiscardTypeAhead();
+// The keyboard's lock toggles, the shift-flag byte at 0040:0017 written
+// whole: all off, or Num Lock alone on (so that the keypad gives digits).
+void KeyboardTogglesOff();
+void NumLockOn();
 // Halts until the keyboard or the mouse has something new. The game's wait
 // loops call it between polls so that a wait uses no processor time.
 void HaltUntilInput();

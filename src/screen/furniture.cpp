@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "app/app.h"
 #include "screen/console.h"
 
 namespace Zifferon {
+
+std::string VersionLabel;
+std::string DateLabel;
 
 void PrintCharacterAt(int row, int column, char character) {
   Locate(row, column);

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Zifferon {
+
+// The header bar's labels, set at start-up.
+extern std::string VersionLabel;  // "v1.5"
+extern std::string DateLabel;     // mm-dd-yy, the date at start-up
 
 // Code page 437 characters the screens draw with.
 namespace Cp437 {

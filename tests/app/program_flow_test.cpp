@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "game/game.h"
 #include "input/input.h"
 #include "pc/scan_codes.h"
+#include "screen/furniture.h"
 #include "support/game_test.h"
 
 namespace {

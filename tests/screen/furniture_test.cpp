@@ -1,7 +1,6 @@
 // Boxes and the header bar.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
 #include "screen/console.h"
 #include "screen/furniture.h"
 #include "support/game_test.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "computer/computer.h"
 #include "game/game.h"
 #include "screen/console.h"
+#include "screen/furniture.h"
 
 namespace GamePlay {
 
