@@ -53,14 +53,16 @@ web-test: web tests/web/node_modules/.package-lock.json
 web-bench: web-test
 	node bench/web/page_bench.mjs
 
+# The benchmarks build in a folder of their own: the release build stays as
+# make build configured it.
 bench: deps
-	@cmake --preset release -DZIFFERON_BENCH=ON >/dev/null
-	@cmake --build --preset release -j $(JOBS)
-	@./build/release/bench/zifferon_bench
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@./build/bench/bench/zifferon_bench
 	@echo
-	@./build/release/bench/zifferon_terminal_bench
+	@./build/bench/bench/zifferon_terminal_bench
 	@echo
-	@./build/release/bench/zifferon_window_bench
+	@./build/bench/bench/zifferon_window_bench
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

@@ -58,7 +58,6 @@ class TextScreen {
   // Change tracking for hosts, which redraw only what changed.
   bool CellChanged(int row, int column) const;
   bool AnythingChanged() const { return anyCellChanged || cursorChanged || borderChanged; }
-  bool CursorChanged() const { return cursorChanged; }
   bool BorderChanged() const { return borderChanged; }
   void MarkAllChanged();
   void ClearChanges();

@@ -168,8 +168,6 @@ constexpr KeyCapability Capabilities[] = {
 
 }  // namespace
 
-std::span<const KeySequence> CommonKeySequences() { return Sequences; }
-
 std::span<const KeyCapability> KeyCapabilities() { return Capabilities; }
 
 KeyMap::KeyMap() {

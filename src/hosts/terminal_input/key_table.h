@@ -32,7 +32,6 @@ struct KeySequence {
   std::string_view bytes;
   SequenceKey key;
 };
-std::span<const KeySequence> CommonKeySequences();
 
 // The terminal description's capabilities that name keys, by their terminfo
 // names (standard and the extended ones of xterm's keypad).
