@@ -131,82 +131,97 @@ void CellWriter::WriteCell(int y, int x, std::string& out) {
 
 std::string CellWriter::Flush(std::optional<std::pair<int, int>> cursor) {
   std::string out;
-  if (clearWith) {
-    Cell blank;
-    blank.glyph = {' ', '\0', '\0', '\0'};
-    blank.pen = *clearWith;
-    blank.known = true;
-    SetPen(blank, out);
-    out += "\x1b[H\x1b[2J";
-    at = std::make_pair(0, 0);
-    blank.pen = *pen;
-    // Without bce the erased cells have the terminal's own background,
-    // which the cells to show are not compared with.
-    if (!backColorErase) blank.known = false;
-    std::fill(shown.begin(), shown.end(), blank);
-    clearWith.reset();
-  }
-  for (int y = firstPutRow; y < lastPutRow; ++y) {
-    int x = 0;
-    while (x < columns) {
-      const Cell& cell = wanted[Index(y, x)];
-      if (!cell.known || cell.Looks(shown[Index(y, x)])) {
-        ++x;
-        continue;
-      }
-      if (backColorErase && cell.Blank()) {
-        // Blanks in one background from here, and how many of them differ.
-        int length = 0;
-        int differing = 0;
-        while (x + length < columns) {
-          const Cell& next = wanted[Index(y, x + length)];
-          if (!next.known || !next.Blank() || next.pen.background != cell.pen.background) break;
-          if (!next.Looks(shown[Index(y, x + length)])) ++differing;
-          ++length;
-        }
-        // Erasing leaves the cursor where it is; a move after it is likely.
-        const bool toTheEnd = x + length == columns;
-        const std::string erase = toTheEnd ? "\x1b[K" : Counted(length, 'X');
-        const std::size_t moveAfter = toTheEnd ? 0 : 4;
-        if (erase.size() + moveAfter < static_cast<std::size_t>(differing)) {
-          MoveTo(y, x, out);
-          SetPen(cell, out);
-          out += erase;
-          for (int i = 0; i < length; ++i) {
-            Cell& now = shown[Index(y, x + i)];
-            now = wanted[Index(y, x + i)];
-            now.pen = *pen;
-          }
-          x += length;
-          continue;
-        }
-      }
-      // The cells between the cursor and here written again, where that is
-      // shorter than a move and needs no other pen.
-      if (at && at->first == y && at->second < x && pen) {
-        std::string again;
-        bool possible = true;
-        for (int c = at->second; c < x && possible; ++c) {
-          const Cell& between = shown[Index(y, c)];
-          possible = between.known && (between.Blank() ? between.pen.background == pen->background : between.pen == *pen);
-          again.append(between.glyph.data(), strnlen(between.glyph.data(), between.glyph.size()));
-        }
-        std::string move;
-        MoveTo(y, x, move);
-        if (possible && again.size() < move.size()) {
-          out += again;
-        } else {
-          out += move;
-        }
-        at = std::make_pair(y, x);
-      }
-      WriteCell(y, x, out);
-      ++x;
-    }
-  }
+  if (clearWith) EraseEverything(out);
+  for (int y = firstPutRow; y < lastPutRow; ++y) FlushRow(y, out);
   firstPutRow = lastPutRow = 0;
   if (cursor) MoveTo(cursor->first, cursor->second, out);
   return out;
+}
+
+void CellWriter::EraseEverything(std::string& out) {
+  Cell blank;
+  blank.glyph = {' ', '\0', '\0', '\0'};
+  blank.pen = *clearWith;
+  blank.known = true;
+  SetPen(blank, out);
+  out += "\x1b[H\x1b[2J";
+  at = std::make_pair(0, 0);
+  blank.pen = *pen;
+  // Without bce the erased cells have the terminal's own background,
+  // which the cells to show are not compared with.
+  if (!backColorErase) blank.known = false;
+  std::fill(shown.begin(), shown.end(), blank);
+  clearWith.reset();
+}
+
+void CellWriter::FlushRow(int y, std::string& out) {
+  int x = 0;
+  while (x < columns) {
+    if (!Differs(y, x)) {
+      ++x;
+      continue;
+    }
+    if (const int erased = EraseBlanksFrom(y, x, out)) {
+      x += erased;
+      continue;
+    }
+    ReachCell(y, x, out);
+    WriteCell(y, x, out);
+    ++x;
+  }
+}
+
+bool CellWriter::Differs(int y, int x) const {
+  const Cell& cell = wanted[Index(y, x)];
+  return cell.known && !cell.Looks(shown[Index(y, x)]);
+}
+
+int CellWriter::EraseBlanksFrom(int y, int x, std::string& out) {
+  const Cell& cell = wanted[Index(y, x)];
+  if (!backColorErase || !cell.Blank()) return 0;
+  // Blanks in one background from here, and how many of them differ.
+  int length = 0;
+  int differing = 0;
+  while (x + length < columns) {
+    const Cell& next = wanted[Index(y, x + length)];
+    if (!next.known || !next.Blank() || next.pen.background != cell.pen.background) break;
+    if (!next.Looks(shown[Index(y, x + length)])) ++differing;
+    ++length;
+  }
+  // Erasing leaves the cursor where it is; a move after it is likely.
+  const bool toTheEnd = x + length == columns;
+  const std::string erase = toTheEnd ? "\x1b[K" : Counted(length, 'X');
+  const std::size_t moveAfter = toTheEnd ? 0 : 4;
+  if (erase.size() + moveAfter >= static_cast<std::size_t>(differing)) return 0;
+  MoveTo(y, x, out);
+  SetPen(cell, out);
+  out += erase;
+  for (int i = 0; i < length; ++i) {
+    Cell& now = shown[Index(y, x + i)];
+    now = wanted[Index(y, x + i)];
+    now.pen = *pen;
+  }
+  return length;
+}
+
+void CellWriter::ReachCell(int y, int x, std::string& out) {
+  // The cells between the cursor and here written again, where that is
+  // shorter than a move and needs no other pen.
+  if (at && at->first == y && at->second < x && pen) {
+    std::string again;
+    bool possible = true;
+    for (int c = at->second; c < x && possible; ++c) {
+      const Cell& between = shown[Index(y, c)];
+      possible = between.known && (between.Blank() ? between.pen.background == pen->background : between.pen == *pen);
+      again.append(between.glyph.data(), strnlen(between.glyph.data(), between.glyph.size()));
+    }
+    std::string move;
+    MoveTo(y, x, move);
+    out += possible && again.size() < move.size() ? again : move;
+    at = std::make_pair(y, x);
+    return;
+  }
+  MoveTo(y, x, out);
 }
 
 }  // namespace Hosts

@@ -72,6 +72,17 @@ class CellWriter {
   // Sets the pen a cell needs: for a blank, its background alone.
   void SetPen(const Cell& cell, std::string& out);
   void WriteCell(int y, int x, std::string& out);
+  // The steps of Flush: the whole terminal erased, if asked for; then row by
+  // row each cell that differs from what the terminal shows, as a run of
+  // blanks erased where that is shorter, or reached and written.
+  void EraseEverything(std::string& out);
+  void FlushRow(int y, std::string& out);
+  bool Differs(int y, int x) const;
+  // The blanks erased from a cell on, where the terminal erases in the
+  // background in force and that is shorter; how many, or 0.
+  int EraseBlanksFrom(int y, int x, std::string& out);
+  // The cursor brought to a cell: moved, or the cells between written again.
+  void ReachCell(int y, int x, std::string& out);
 
   PenParameters parameters;
   bool backColorErase;
