@@ -1,4 +1,4 @@
-#include "hosts/terminal/terminal_restore.h"
+#include "hosts/terminal_control/terminal_restore.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/terminal/console_locks.h"
+#include "hosts/terminal_control/console_locks.h"
 
 namespace Hosts::TerminalRestore {
 
