@@ -20,7 +20,7 @@ struct Bytes {
 
   void Set(std::string_view bytes) {
     length = std::min(bytes.size(), sizeof data);
-    std::memcpy(data, bytes.data(), length);
+    if (length != 0) std::memcpy(data, bytes.data(), length);  // an empty view may have no data
   }
   std::string_view View() const { return std::string_view(data, length); }
 };
