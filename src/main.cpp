@@ -40,8 +40,8 @@ void PrintHelp() {
 #endif
       "  --lines     plain lines of text for a screen reader or a braille display:\n"
       "              what changed on the screen at every wait, the highlight and\n"
-      "              the fields in [brackets]; from a pipe or a file, one key at\n"
-      "              each wait, to the end of the input\n"
+      "              the fields in [brackets]; F2 reads the whole screen; from\n"
+      "              a pipe or a file, one key at each wait, to the end of the input\n"
       "  --mute      play without sound\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"

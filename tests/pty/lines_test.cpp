@@ -1,7 +1,7 @@
 // The built program's plain lines (--lines): a scripted game through a
 // pipe said as the golden transcript, the script's end as the program's,
-// and in a terminal no escape sequence, keys one by one without echo, and
-// the terminal given back on every way out.
+// and in a terminal no escape sequence, keys one by one without echo, F2
+// reading the whole screen, and the terminal given back on every way out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -113,6 +113,12 @@ void ExpectPlainText(const std::string& output) {
   }
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 bool Said(PtySession& session, const std::string& text) {
   return session.WaitUntil([&] { return session.Output().find(text) != std::string::npos; }, TimeoutSeconds);
 }
@@ -141,6 +147,11 @@ TEST(LinesTerminal, PlainTextKeysOneByOneAndTheTerminalBackOnEveryWayOut) {
     EXPECT_TRUE(modes.c_lflag & ISIG) << "Ctrl+C is no interrupt";
     session.WriteInput(" ");
     ASSERT_TRUE(Said(session, "Quit the Program"));
+    // F2 reads the whole screen again, the header with it.
+    session.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+    ASSERT_TRUE(session.WaitUntil([&] { return Occurrences(session.Output(), "Zifferon! v1.5") == 2; },
+                                  TimeoutSeconds))
+        << session.Output();
     // The cursor key as the terminal sends it in the modes the program
     // left alone.
     session.PressKey(VTERM_KEY_UP);

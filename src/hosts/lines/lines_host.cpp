@@ -20,6 +20,7 @@
 #include "hosts/terminal_control/terminal_restore.h"
 #include "hosts/terminal_control/terminal_signals.h"
 #include "pc/clock.h"
+#include "pc/scan_codes.h"
 
 namespace Hosts {
 
@@ -34,6 +35,9 @@ int TimeoutMs(double seconds) {
   const double ms = std::ceil(seconds * 1000.0);
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
+
+// The key that reads the whole screen: F2.
+constexpr Pc::BiosKey ReadScreenKey{0, Pc::ScanCode::F1 + 1};
 
 }  // namespace
 
@@ -118,13 +122,21 @@ void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
   if (terminal) SetConsoleLocks(flags);
 }
 
-void LinesHost::Speak() {
-  for (const std::string& line : narrator.Changes(machine.screen)) {
+namespace {
+
+void WriteLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   }
   std::fflush(stdout);
 }
+
+}  // namespace
+
+void LinesHost::Speak() { WriteLines(narrator.Changes(machine.screen)); }
+
+void LinesHost::SpeakWholeScreen() { WriteLines(Speech::ScreenLines(Speech::CellsOf(machine.screen))); }
 
 bool LinesHost::TakeTyped() {
   if (!terminal) return false;
@@ -152,6 +164,10 @@ bool LinesHost::TakeTyped() {
   bool delivered = false;
   for (const InputEvent& event : events) {
     if (event.kind != InputEvent::Kind::Key) continue;
+    if (event.key == ReadScreenKey) {
+      SpeakWholeScreen();
+      continue;
+    }
     machine.keyboard.Push(event.key);
     delivered = true;
   }

@@ -8,7 +8,9 @@
 // given back on every way out. From a pipe or a file they are a script:
 // one key is handed to the game at each of its waits, so that no wait's
 // discarding of the keys typed ahead throws the script's next ones away,
-// and the program ends where the script does. There is no mouse.
+// and the program ends where the script does. There is no mouse. F2 on the
+// terminal is the listener's, not the game's: it reads the whole screen
+// once, as the page's F2 does.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +64,8 @@ class LinesHost final : public Pc::Host {
 
   // Writes what changed since the last wait.
   void Speak();
+  // Writes everything on the screen, for a listener who asked.
+  void SpeakWholeScreen();
   // The terminal's keys that have come, without waiting, to the keyboard;
   // true when one went in.
   bool TakeTyped();
