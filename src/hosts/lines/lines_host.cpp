@@ -36,6 +36,15 @@ int TimeoutMs(double seconds) {
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
+// One line after another, each ended by a line feed, out at once.
+void WriteLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::fflush(stdout);
+}
+
 // The key that reads the whole screen: F2.
 constexpr Pc::BiosKey ReadScreenKey{0, Pc::ScanCode::F1 + 1};
 
@@ -121,18 +130,6 @@ Pc::WallClockTime LinesHost::LocalTime() { return settings.fixedTime ? *settings
 void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
   if (terminal) SetConsoleLocks(flags);
 }
-
-namespace {
-
-void WriteLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
-  std::fflush(stdout);
-}
-
-}  // namespace
 
 void LinesHost::Speak() { WriteLines(narrator.Changes(machine.screen)); }
 
