@@ -14,8 +14,9 @@ target_link_libraries(zifferon_vga PUBLIC zifferon_pc)
 set(page_sources
   ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/browser_page.cpp
   ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
-set(page_scripts --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
-set(page_script_files ${CMAKE_SOURCE_DIR}/web/page.js)
+# SHELL: keeps the second --pre-js, which CMake would fold into the first.
+set(page_scripts "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/read_aloud.js")
+set(page_script_files ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/read_aloud.js)
 if(ZIFFERON_PAGE_TEST_HOOK)
   list(APPEND page_sources ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/test_hook.cpp)
   list(APPEND page_scripts --post-js ${CMAKE_SOURCE_DIR}/web/test_hook.js)

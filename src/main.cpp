@@ -1,5 +1,5 @@
 // zifferon: starts the game in the terminal it was run from, or in a window
-// of its own.
+// of its own, or as plain lines of text for a screen reader.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "hosts/lines/lines_host.h"
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
 #endif
@@ -19,9 +20,9 @@
 namespace {
 
 #if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal] [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--help] [--version]\n";
 #else
-constexpr const char* Usage = "usage: zifferon [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--help] [--version]\n";
 #endif
 
 void PrintHelp() {
@@ -37,6 +38,10 @@ void PrintHelp() {
       "  --window    play in a window of its own, the PC's screen as a VGA showed it\n"
       "  --terminal  play in the terminal, also where the window would be the choice\n"
 #endif
+      "  --lines     plain lines of text for a screen reader or a braille display:\n"
+      "              what changed on the screen at every wait, the highlight and\n"
+      "              the fields in [brackets]; F2 reads the whole screen; from\n"
+      "              a pipe or a file, one key at each wait, to the end of the input\n"
       "  --mute      play without sound\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"
@@ -57,7 +62,7 @@ int StandardOutputStatus() {
   return 1;
 }
 
-enum class Place { Chosen, Terminal, Window };
+enum class Place { Chosen, Terminal, Window, Lines };
 
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
@@ -93,6 +98,7 @@ int Play(bool mute, const Settings&... settings) {
 }
 
 int RunGame(Place place, bool mute) {
+  if (place == Place::Lines) return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
 #if ZIFFERON_WITH_WINDOW
   // Started from a desktop launcher: no terminal, but a display.
   if (place == Place::Chosen && !Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) {
@@ -127,6 +133,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
+    } else if (std::strcmp(argv[i], "--lines") == 0) {
+      place = Place::Lines;
 #if ZIFFERON_WITH_WINDOW
     } else if (std::strcmp(argv[i], "--window") == 0) {
       place = Place::Window;

@@ -51,6 +51,23 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
   return HighGlyphs[code - 128];
 }
 
+std::string Cp437ToUtf8(std::uint8_t code) {
+  const char32_t character = Cp437ToUnicode(code);
+  std::string text;
+  if (character < 0x80) {
+    text += static_cast<char>(character);
+  } else if (character < 0x800) {
+    text += static_cast<char>(0xC0 | (character >> 6));
+    text += static_cast<char>(0x80 | (character & 0x3F));
+  } else {
+    // Every glyph of the code page is in the Basic Multilingual Plane.
+    text += static_cast<char>(0xE0 | (character >> 12));
+    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (character & 0x3F));
+  }
+  return text;
+}
+
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character) {
   for (std::size_t i = 0; i < HighGlyphs.size(); ++i) {
     if (HighGlyphs[i] == character) return static_cast<std::uint8_t>(128 + i);

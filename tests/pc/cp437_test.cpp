@@ -40,4 +40,12 @@ TEST(Cp437Test, UpperHalfTurnsTypedCharactersBackIntoCodes) {
   EXPECT_EQ(UnicodeToCp437(U'A'), std::nullopt);
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);
 }
+
+TEST(Cp437Test, Utf8OfOneTwoAndThreeBytes) {
+  EXPECT_EQ(Pc::Cp437ToUtf8('A'), "A");
+  EXPECT_EQ(Pc::Cp437ToUtf8(0), " ");
+  EXPECT_EQ(Pc::Cp437ToUtf8(132), "\xC3\xA4");  // a with diaeresis
+  EXPECT_EQ(Pc::Cp437ToUtf8(205), "\xE2\x95\x90");  // double horizontal line
+  EXPECT_EQ(Pc::Cp437ToUtf8(1), "\xE2\x98\xBA");  // the smiling face
+}
 }  // namespace

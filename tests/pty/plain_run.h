@@ -25,6 +25,11 @@ enum class StandardInput {
 };
 enum class StandardOutput { Pipe, File, Terminal, FullDevice /* /dev/full: every write fails */ };
 
+// Standard input a pipe that holds the script and then ends; standard
+// output a pipe. The environment gets the NAME=value entries besides its own.
+PlainRun RunWithScript(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, const std::string& script);
+
 PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
                         StandardInput input, StandardOutput output);
 

@@ -10,7 +10,7 @@
 
 #include "hosts/terminal/narrow_glyphs.h"
 #include "hosts/terminal/terminal_colors.h"
-#include "hosts/terminal/terminal_restore.h"
+#include "hosts/terminal_control/terminal_restore.h"
 #include "pc/cp437.h"
 
 namespace Hosts {

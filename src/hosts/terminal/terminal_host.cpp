@@ -15,12 +15,12 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/terminal/console_locks.h"
+#include "hosts/terminal_control/console_locks.h"
+#include "hosts/terminal_control/terminal_signals.h"
 #include "hosts/terminal_input/input_decoder.h"
 #include "hosts/terminal_input/mouse_report.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
-#include "hosts/terminal/terminal_signals.h"
 #include "pc/clock.h"
 
 namespace Hosts {

@@ -17,7 +17,7 @@
 
 #include "hosts/terminal_input/key_table.h"
 #include "hosts/terminal/terminal_error.h"
-#include "hosts/terminal/terminal_restore.h"
+#include "hosts/terminal_control/terminal_restore.h"
 
 #undef lines
 #undef columns

@@ -4,6 +4,8 @@
 // implement it with a script.
 #pragma once
 
+#include <string_view>
+
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -39,6 +41,10 @@ class Page {
   virtual void ShowSystemPointer(bool shown) = 0;
   // The program has ended: the page offers to start it again.
   virtual void OfferRestart(bool offered) = 0;
+  // What changed on the screen since the last wait, as the lines a screen
+  // reader is to say (hosts/speech), one after another, each ended by a
+  // line feed.
+  virtual void Say(std::string_view lines) { static_cast<void>(lines); }
 };
 
 }  // namespace Hosts

@@ -1,6 +1,7 @@
 #include "hosts/web/web_host.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Hosts {
 
@@ -107,7 +108,14 @@ double WebHost::AwaitLimit(double deadlineSeconds) {
   return until < 0 ? -1 : std::max(0.0, until - now);
 }
 
+void WebHost::Speak() {
+  std::string lines;
+  for (const std::string& line : narrator.Changes(machine.screen)) lines += line + '\n';
+  if (!lines.empty()) page.Say(lines);
+}
+
 void WebHost::WaitForInput() {
+  Speak();
   Present();
   while (!TakeInput()) {
     page.AwaitInput(AwaitLimit(-1));

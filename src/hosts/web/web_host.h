@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 
+#include "hosts/speech/screen_speech.h"
 #include "hosts/web/page.h"
 #include "hosts/web/page_keys.h"
 #include "hosts/web/page_pointer.h"
@@ -63,6 +64,8 @@ class WebHost final : public Pc::Host {
   };
 
   void Present();
+  // Tells the page's listener what changed since the last wait.
+  void Speak();
   // Gives queued events to the machine, up to the first that changes the
   // buttons: the game polls them, and a press and its release given at once
   // would never be seen. True when something reached the machine.
@@ -80,6 +83,7 @@ class WebHost final : public Pc::Host {
   bool cursorLit = false;
   std::optional<Pc::TextPointer> pointer;  // as last painted
   bool systemPointerShown = true;
+  Speech::Narrator narrator;
 };
 
 }  // namespace Hosts

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/vga/text_renderer.h"
@@ -29,6 +31,7 @@ class ScriptedPage final : public Hosts::Page {
   int paints = 0;
   std::vector<bool> systemPointer;
   std::vector<bool> restartOffers;
+  std::vector<std::string> said;
 
   double NowSeconds() override { return nowSeconds; }
   Pc::WallClockTime LocalTime() override { return {}; }
@@ -48,6 +51,7 @@ class ScriptedPage final : public Hosts::Page {
   void PlayTone(const PageTone& tone) override { tones.push_back(tone); }
   void ShowSystemPointer(bool shown) override { systemPointer.push_back(shown); }
   void OfferRestart(bool offered) override { restartOffers.push_back(offered); }
+  void Say(std::string_view lines) override { said.emplace_back(lines); }
 };
 
 class WebHostTest : public ::testing::Test {
@@ -151,6 +155,27 @@ TEST_F(WebHostTest, TheSystemPointerIsHiddenWhileTheGamesShows) {
   machine.mouse.HidePointer();
   host.ShowScreen();
   EXPECT_EQ(page.systemPointer, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WebHostTest, ThePageIsToldWhatChangedAtEveryWaitAndNothingTwice) {
+  const auto print = [&](int row, int column, std::string_view text, int foreground, int background) {
+    machine.screen.MoveCursor(row, column);
+    machine.screen.foreground = foreground;
+    machine.screen.background = background;
+    for (const char c : text) machine.screen.Write(static_cast<std::uint8_t>(c));
+  };
+  print(5, 7, "123", 0, 7);
+  Then([&] { host.KeyDown(PageKey{"Enter", "Enter", 0}); });
+  host.WaitForInput();
+  // The guess taken: in green, its counts beside it, the next field below.
+  print(5, 7, "123", 2, 0);
+  print(5, 11, "1 1", 12, 0);
+  print(6, 7, "   ", 0, 7);
+  Then([&] { Point(3, 3, 0); });
+  host.WaitForInput();
+  Then([&] { host.KeyDown(PageKey{"Digit4", "4", 0}); });
+  host.WaitForInput();  // a move woke it: nothing new
+  EXPECT_EQ(page.said, (std::vector<std::string>{"[123]\n", "123 1 1\n[ ]\n"}));
 }
 
 TEST_F(WebHostTest, ARestartComesWithAKeyOrAPressNotWithAMove) {

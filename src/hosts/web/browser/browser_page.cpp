@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "hosts/speech/screen_speech.h"
 #include "hosts/vga/psf_font.h"
 #include "pc/clock.h"
+#include "pc/machine.h"
 
 // The page's side of each call is in web/page.js, in the object
 // ZifferonPage.
@@ -26,6 +28,10 @@ EM_JS(void, PagePlayTone, (double pitchHz, double delaySeconds, double durationS
       { ZifferonPage.playTone(pitchHz, delaySeconds, durationSeconds); });
 EM_JS(void, PageShowSystemPointer, (int shown), { ZifferonPage.showSystemPointer(shown !== 0); });
 EM_JS(void, PageOfferRestart, (int offered), { ZifferonPage.offerRestart(offered !== 0); });
+// web/read_aloud.js.
+EM_JS(void, PageSay, (const char* lines), {
+  if (ZifferonPage.say) ZifferonPage.say(UTF8ToString(lines));
+});
 
 namespace Hosts {
 
@@ -92,4 +98,17 @@ void BrowserPage::ShowSystemPointer(bool shown) { PageShowSystemPointer(shown ? 
 
 void BrowserPage::OfferRestart(bool offered) { PageOfferRestart(offered ? 1 : 0); }
 
+void BrowserPage::Say(std::string_view lines) { PageSay(std::string(lines).c_str()); }
+
 }  // namespace Hosts
+
+// The whole screen's text as a screen reader is to say it, each line ended
+// by a line feed; "" without a machine. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ZifferonScreenText() {
+  static std::string text;
+  text.clear();
+  if (!Pc::HaveMachine()) return text.c_str();
+  namespace Speech = Hosts::Speech;
+  for (const std::string& line : Speech::ScreenLines(Speech::CellsOf(Pc::TheMachine().screen))) text += line + '\n';
+  return text.c_str();
+}

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "hosts/vga/text_renderer.h"
 #include "hosts/web/page.h"
@@ -28,6 +29,7 @@ class BrowserPage final : public Page {
   void PlayTone(const PageTone& tone) override;
   void ShowSystemPointer(bool shown) override;
   void OfferRestart(bool offered) override;
+  void Say(std::string_view lines) override;
 
  private:
   std::optional<Vga::TextRenderer> renderer;

@@ -1,4 +1,4 @@
-#include "hosts/terminal/terminal_restore.h"
+#include "hosts/terminal_control/terminal_restore.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/terminal/console_locks.h"
+#include "hosts/terminal_control/console_locks.h"
 
 namespace Hosts::TerminalRestore {
 
@@ -20,7 +20,7 @@ struct Bytes {
 
   void Set(std::string_view bytes) {
     length = std::min(bytes.size(), sizeof data);
-    std::memcpy(data, bytes.data(), length);
+    if (length != 0) std::memcpy(data, bytes.data(), length);  // an empty view may have no data
   }
   std::string_view View() const { return std::string_view(data, length); }
 };

@@ -1,4 +1,4 @@
-#include "hosts/terminal/terminal_signals.h"
+#include "hosts/terminal_control/terminal_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <system_error>
 
-#include "hosts/terminal/terminal_restore.h"
+#include "hosts/terminal_control/terminal_restore.h"
 
 namespace Hosts {
 

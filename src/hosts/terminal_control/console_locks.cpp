@@ -1,4 +1,4 @@
-#include "hosts/terminal/console_locks.h"
+#include "hosts/terminal_control/console_locks.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,0 +1,235 @@
+#include "hosts/lines/lines_host.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal_control/console_locks.h"
+#include "hosts/terminal_control/terminal_restore.h"
+#include "hosts/terminal_control/terminal_signals.h"
+#include "pc/clock.h"
+#include "pc/scan_codes.h"
+
+namespace Hosts {
+
+namespace {
+
+bool OverRemoteLink() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
+
+// How long a poll waits for a deadline: rounded up, so that the deadline
+// has passed when it returns; -1 for none.
+int TimeoutMs(double seconds) {
+  if (seconds < 0) return -1;
+  const double ms = std::ceil(seconds * 1000.0);
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+// One line after another, each ended by a line feed, out at once.
+void WriteLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::fflush(stdout);
+}
+
+// The key that reads the whole screen: F2.
+constexpr Pc::BiosKey ReadScreenKey{0, Pc::ScanCode::F1 + 1};
+
+}  // namespace
+
+std::optional<Pc::WallClockTime> ParseWallClockTime(std::string_view text) {
+  const std::string copy(text);
+  Pc::WallClockTime time;
+  int second = 0;
+  char between = 0;
+  int consumed = 0;
+  if (std::sscanf(copy.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day, &between,
+                  &time.hour, &time.minute, &second, &consumed) != 7 ||
+      static_cast<std::size_t>(consumed) != copy.size()) {
+    return std::nullopt;
+  }
+  if ((between != ' ' && between != 'T') || time.year < 1980 || time.month < 1 || time.month > 12 ||
+      time.day < 1 || time.day > 31 || time.hour > 23 || time.minute > 59 || second > 59 || time.hour < 0 ||
+      time.minute < 0 || second < 0) {
+    return std::nullopt;
+  }
+  time.second = second;
+  return time;
+}
+
+LinesSettings LinesSettingsFromEnvironment() {
+  LinesSettings settings;
+  if (const char* value = std::getenv("ZIFFERON_TEST_TIME")) settings.fixedTime = ParseWallClockTime(value);
+  return settings;
+}
+
+// A terminal on standard input, taken over for reading keys: no line
+// editing, no echo, Enter as the carriage return it is, Ctrl+S and Ctrl+Q
+// as keys. Ctrl+C, Ctrl+\ and Ctrl+Z keep their signals, which put the
+// terminal back before they take their course.
+struct LinesHost::Terminal {
+  SignalWatch signals;
+
+  Terminal() {
+    termios original{};
+    if (tcgetattr(STDIN_FILENO, &original) != 0) throw std::runtime_error("the standard input is not a terminal");
+    TerminalRestore::Arm(original, {});
+    termios modes = original;
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | IXOFF));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    TerminalRestore::SetReentry(modes, {});
+    OpenConsoleLocks();
+  }
+  ~Terminal() {
+    TerminalRestore::EndReentry();
+    TerminalRestore::Restore();
+    TerminalRestore::Disarm();
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+};
+
+LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
+    : machine(pcMachine),
+      settings(linesSettings),
+      decoder(KeyMap{}, OverRemoteLink() ? InputDecoder::RemoteEscapeWaitSeconds
+                                         : InputDecoder::LocalEscapeWaitSeconds) {
+  // The terminal's characters in the user's character set; the lines are
+  // UTF-8 whatever it is.
+  std::setlocale(LC_CTYPE, "");
+  if (isatty(STDIN_FILENO)) terminal = std::make_unique<Terminal>();
+  machine.host = this;
+  machine.mouse.Install(false);
+}
+
+LinesHost::~LinesHost() {
+  std::fflush(stdout);
+  if (machine.host == this) machine.host = nullptr;
+}
+
+double LinesHost::MonotonicSeconds() { return Pc::MonotonicSeconds(); }
+
+Pc::WallClockTime LinesHost::LocalTime() { return settings.fixedTime ? *settings.fixedTime : Pc::LocalTime(); }
+
+void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
+  if (terminal) SetConsoleLocks(flags);
+}
+
+void LinesHost::Speak() { WriteLines(narrator.Changes(machine.screen)); }
+
+void LinesHost::SpeakWholeScreen() { WriteLines(Speech::ScreenLines(Speech::CellsOf(machine.screen))); }
+
+bool LinesHost::TakeTyped() {
+  if (!terminal) return false;
+  const double nowSeconds = MonotonicSeconds();
+  std::vector<InputEvent> events;
+  // What is there now; a flood is taken in parts.
+  constexpr int MaxReads = 16;
+  char bytes[4096];
+  for (int reads = 0; reads < MaxReads; ++reads) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) break;
+    if ((input.revents & POLLIN) == 0) {
+      if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Pc::Terminate(128 + SIGHUP);
+      break;
+    }
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    // Without line editing a read finds nothing only when the terminal is
+    // gone (closed without a hangup signal).
+    if (count <= 0) Pc::Terminate(128 + SIGHUP);
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds,
+                 machine.keyboard.NumLockOn(), events);
+  }
+  decoder.Expire(nowSeconds, events);
+  bool delivered = false;
+  for (const InputEvent& event : events) {
+    if (event.kind != InputEvent::Kind::Key) continue;
+    if (event.key == ReadScreenKey) {
+      SpeakWholeScreen();
+      continue;
+    }
+    machine.keyboard.Push(event.key);
+    delivered = true;
+  }
+  return delivered;
+}
+
+void LinesHost::AwaitTerminal(double timeoutSeconds) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal->signals.WakeDescriptor(), POLLIN, 0}};
+  poll(watched, 2, TimeoutMs(timeoutSeconds));
+  // A resize or a return from a stop changes nothing in plain lines.
+  terminal->signals.TakeEvents();
+}
+
+void LinesHost::HandOverScriptKey() {
+  for (;;) {
+    if (const std::optional<Pc::BiosKey> key = script.Next()) {
+      machine.keyboard.Push(*key);
+      return;
+    }
+    if (scriptEnded) Pc::Terminate(0);
+    const std::optional<double> deadline = script.Deadline();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, deadline ? TimeoutMs(std::max(0.0, *deadline - MonotonicSeconds())) : -1);
+    if (ready == 0) {
+      script.Expire(MonotonicSeconds());
+      continue;
+    }
+    if (ready < 0) continue;  // a signal came
+    char bytes[4096];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      script.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), MonotonicSeconds());
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      script.End();
+      scriptEnded = true;
+    }
+  }
+}
+
+void LinesHost::WaitForInput() {
+  Speak();
+  if (!terminal) {
+    HandOverScriptKey();
+    return;
+  }
+  while (!TakeTyped()) {
+    const std::optional<double> deadline = decoder.Deadline();
+    AwaitTerminal(deadline ? std::max(0.0, *deadline - MonotonicSeconds()) : -1);
+  }
+}
+
+void LinesHost::WaitUntil(double monotonicSeconds) {
+  for (;;) {
+    TakeTyped();
+    const double left = monotonicSeconds - MonotonicSeconds();
+    if (left <= 0) return;
+    if (!terminal) {
+      poll(nullptr, 0, TimeoutMs(left));
+      continue;
+    }
+    const std::optional<double> deadline = decoder.Deadline();
+    AwaitTerminal(deadline ? std::min(left, std::max(0.0, *deadline - MonotonicSeconds())) : left);
+  }
+}
+
+void LinesHost::TakeWaitingInput() { TakeTyped(); }
+
+}  // namespace Hosts

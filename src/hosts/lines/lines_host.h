@@ -1,0 +1,87 @@
+// The host that presents the stand-in PC as plain lines of text, for a
+// screen reader or a braille display: at every wait for input it writes
+// what changed on the PC's screen since the last one (the rules are in
+// hosts/speech/screen_speech.h), and nothing else, on standard output.
+//
+// Keys come from the terminal, decoded as the terminal host decodes them,
+// the terminal taken over for no more than reading them one by one and
+// given back on every way out. From a pipe or a file they are a script:
+// one key is handed to the game at each of its waits, so that no wait's
+// discarding of the keys typed ahead throws the script's next ones away,
+// and the program ends where the script does. There is no mouse. F2 on the
+// terminal is the listener's, not the game's: it reads the whole screen
+// once, as the page's F2 does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "hosts/lines/script_keys.h"
+#include "hosts/speech/screen_speech.h"
+#include "hosts/terminal_input/input_decoder.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace Hosts {
+
+struct LinesSettings {
+  // The time of day and date the PC's clock shows throughout, in place of
+  // the system's: a fixed seed for the game's numbers, for tests.
+  std::optional<Pc::WallClockTime> fixedTime;
+};
+
+// "YYYY-MM-DD HH:MM:SS" (or with a T between date and time).
+std::optional<Pc::WallClockTime> ParseWallClockTime(std::string_view text);
+// ZIFFERON_TEST_TIME, when set to such a time.
+LinesSettings LinesSettingsFromEnvironment();
+
+class LinesHost final : public Pc::Host {
+ public:
+  // Becomes the machine's host; with a terminal on standard input, takes
+  // its keys one by one, without echo.
+  explicit LinesHost(Pc::Machine& machine, LinesSettings settings = {});
+  ~LinesHost() override;  // the terminal as it was found
+  LinesHost(const LinesHost&) = delete;
+  LinesHost& operator=(const LinesHost&) = delete;
+
+  void WaitForInput() override;
+  // The lines are said only at waits: what the game draws and overdraws
+  // meanwhile (the computer's search) is no news to a listener.
+  void ShowScreen() override {}
+  void WaitUntil(double monotonicSeconds) override;
+  double MonotonicSeconds() override;
+  Pc::WallClockTime LocalTime() override;
+  // A bell is no plain text; the speaker's tones sound through the sound
+  // host.
+  void Bell() override {}
+  void ShiftFlagsWritten(std::uint8_t flags) override;
+  void TakeWaitingInput() override;
+
+ private:
+  struct Terminal;
+
+  // Writes what changed since the last wait.
+  void Speak();
+  // Writes everything on the screen, for a listener who asked.
+  void SpeakWholeScreen();
+  // The terminal's keys that have come, without waiting, to the keyboard;
+  // true when one went in.
+  bool TakeTyped();
+  // Blocks until the terminal sends something, or a signal comes, or the
+  // time (if not negative) has passed.
+  void AwaitTerminal(double timeoutSeconds);
+  // Until the game has one key of the script; at its end, the program's.
+  void HandOverScriptKey();
+
+  Pc::Machine& machine;
+  LinesSettings settings;
+  Speech::Narrator narrator;
+  std::unique_ptr<Terminal> terminal;  // none when the keys are a script
+  InputDecoder decoder;
+  ScriptKeys script;
+  bool scriptEnded = false;
+};
+
+}  // namespace Hosts
