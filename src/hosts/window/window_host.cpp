@@ -76,6 +76,10 @@ struct WindowHost::Window {
   void FollowWindowSize();
   // The part of the surface the window really shows.
   WindowSize ShownPart() const;
+  // Into the full screen or out of it.
+  void SwitchFullScreen();
+  // The window's pixels were lost or newly uncovered.
+  void Exposed();
   // Brings the window's pixels up to a changed part of the picture and
   // shows them.
   void Show(Vga::Rect changed);
@@ -141,6 +145,24 @@ WindowSize WindowHost::Window::ShownPart() const {
   const std::optional<WindowSize> real = X11WindowSize(*sdl, window);
   if (!real) return whole;
   return WindowSize{std::min(whole.width, real->width), std::min(whole.height, real->height)};
+}
+
+void WindowHost::Window::SwitchFullScreen() {
+  const bool full = (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl->SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // For the size the window has now; a window manager that changes it
+  // later says so.
+  FollowWindowSize();
+}
+
+void WindowHost::Window::Exposed() {
+  // A window manager that makes the window larger for the full screen has
+  // SDL report no new size, which SDL took at once: the new part is exposed.
+  if (surface && ShownPart() != laidOutFor) {
+    FollowWindowSize();
+  } else {
+    showAgain = true;
+  }
 }
 
 void WindowHost::Window::Show(Vga::Rect changed) {
@@ -279,14 +301,7 @@ bool WindowHost::TakeInput() {
             }
             break;
           case SDL_WINDOWEVENT_EXPOSED:
-            // A window manager that makes the window larger for the full
-            // screen has SDL report no new size, which it took at once;
-            // the new part is exposed.
-            if (w.surface && w.ShownPart() != w.laidOutFor) {
-              w.FollowWindowSize();
-            } else {
-              w.showAgain = true;
-            }
+            w.Exposed();
             break;
           default:
             break;
@@ -297,13 +312,7 @@ bool WindowHost::TakeInput() {
         w.numLock.Pressed(key.scancode);
         const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (key.mod & KMOD_ALT) != 0) {
-          if (event.key.repeat == 0) {
-            const bool full = (w.sdl->GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            w.sdl->SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            // For the size the window has now; a window manager that
-            // changes it later says so.
-            w.FollowWindowSize();
-          }
+          if (event.key.repeat == 0) w.SwitchFullScreen();
           break;
         }
         if (const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, machine.keyboard)) {
