@@ -1,7 +1,8 @@
 # make run   installs what is missing, builds a release build and starts the game
 # make test  installs what is missing, builds and runs every test (also under
 #            AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-#            fuzzing run of the terminal input decoding)
+#            fuzzing run of the terminal input decoding and of the console
+#            font reader)
 # make bench builds and runs the benchmarks
 # make install    installs the release build under PREFIX (/usr/local), or
 #                 under DESTDIR/PREFIX; make uninstall removes it again

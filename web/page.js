@@ -77,7 +77,7 @@ var ZifferonPage = (() => {
     const bytes = await fontFile;
     if (!bytes) return 0;
     const at = Module._ZifferonFontBuffer(bytes.byteLength);
-    HEAPU8.set(new Uint8Array(bytes), at);
+    if (at) HEAPU8.set(new Uint8Array(bytes), at);  // none for a file far too large
     return bytes.byteLength;
   };
 

@@ -2,7 +2,7 @@
 // waiting game keeps the browser idle.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expectText, openPage, PlayersPage, TestPage } from './browser.mjs';
@@ -118,6 +118,26 @@ test('without its font the page says so, and the game still runs', async () => {
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     assert.match(await page.locator('#again').textContent(), /^Cannot show the game: .*font/);
+    assert.equal(await page.locator('#again').isVisible(), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// 14 MB would not even fit in the program's memory: the page copies none
+// of it and says so as for a bad font.
+test('a font file far too large is refused with the message, and the game still runs', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'zifferon-page-'));
+  cpSync(TestPage, folder, { recursive: true });
+  const large = Buffer.alloc(14 * 1000 * 1000);
+  readFileSync(join(folder, 'default8x16.psf')).copy(large);
+  writeFileSync(join(folder, 'default8x16.psf'), large);
+  const { page, errors, close } = await openPage(folder);
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    assert.equal(await page.locator('#again').textContent(), 'Cannot show the game: the font file is too large.');
     assert.equal(await page.locator('#again').isVisible(), true);
     assert.deepEqual(errors, []);
   } finally {

@@ -213,6 +213,32 @@ TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
   EXPECT_EQ(Text(5, 7, 3), "123");
 }
 
+// Without a window manager, as here, the window keeps its size in the full
+// screen, whatever SDL believes; with one it fills the screen. Either way the
+// whole picture is laid out for the size the window has, there and back.
+// Each switch is followed by a key, so that the picture checked is the one
+// after the switch.
+TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholePicture) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const struct Step {
+    const char* name;
+    const char* key;
+    std::function<void(Hosts::HeadlessHost&)> played;  // the game's keys up to here
+  } steps[] = {
+      {"full_screen", "y", [](Hosts::HeadlessHost& game) { game.Key('y'); }},
+      {"full_screen_left", "space", [](Hosts::HeadlessHost& game) { game.Keys("y "); }},
+      {"full_screen_again", "Down",
+       [](Hosts::HeadlessHost& game) { game.Keys("y ").ExtendedKey(Pc::ScanCode::Down); }},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(Keys({"alt+Return", step.key}), 0) << step.name;
+    window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
+    ASSERT_TRUE(window) << step.name;
+    ASSERT_NO_FATAL_FAILURE(Replay(step.played));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture(step.name));
+  }
+}
+
 TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgramAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Start({"--mute"}));  // standard input is /dev/null
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));

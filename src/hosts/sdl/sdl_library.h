@@ -14,6 +14,12 @@
 #include <optional>
 #include <string>
 
+// SDL_syswm.h, which declares this call, brings the headers of every
+// windowing system (Xlib's None and Status macros among them) into each
+// file that includes it: the call alone is declared here, as it is there.
+typedef struct SDL_SysWMinfo SDL_SysWMinfo;
+extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 // Each call as X(Name), for SDL_Name.
 #define ZIFFERON_SDL_CALLS(X) \
   X(GetError)                 \
@@ -37,6 +43,7 @@
   X(SetWindowFullscreen)      \
   X(SetWindowMinimumSize)     \
   X(GetWindowSize)            \
+  X(GetWindowWMInfo)          \
   X(GetWindowSurface)         \
   X(UpdateWindowSurface)      \
   X(UpdateWindowSurfaceRects) \

@@ -17,6 +17,7 @@
 
 #include "hosts/sdl/sdl_library.h"
 #include "hosts/sound/alsa_messages.h"
+#include "hosts/sound/device_states.h"
 #include "hosts/sound/note_log.h"
 #include "hosts/sound/sample_clock.h"
 #include "hosts/sound/speaker_synth.h"
@@ -59,20 +60,13 @@ struct SoundHost::Player {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  enum class DeviceState {
-    Starting,  // the first attempt is under way
-    Open,
-    Closing,   // for a quiet spell; the callback takes no more tones
-    Closed,    // for a quiet spell; the next tone opens it again
-    Reopening,
-    Gone,      // none opened, or the device failed: the tones go unheard
-  };
-
-  // On the host's thread.
+  // On the host's thread: carries out what NextDeviceStep decides.
   void Run();
-  // Waits for the first tone, or for someone to ask about the device.
-  // Returns whether the host is to start at all.
-  bool WaitForFirstTone();
+  // What the thread finds, with the mutex held.
+  DeviceEvent Look() const;
+  // The first attempt's outcome, for those who wait for it: why it failed,
+  // or "" when it opened the device.
+  void TellFirstAttempt(const std::string& whyNot);
   // Loads SDL, brings its audio up and opens the device. Returns why not, or "".
   std::string Start();
   // Opens the device, paused, and sets the audio thread's side up for it,
@@ -137,80 +131,88 @@ struct SoundHost::Player {
   std::thread thread;
 };
 
-bool SoundHost::Player::WaitForFirstTone() {
-  std::unique_lock lock(mutex);
-  changed.wait(lock, [this] { return stopping || attemptWanted || !inbox.empty(); });
-  if (!stopping) return true;
-  firstAttemptOver = true;
-  description = "no sound: no tone played";
-  state = DeviceState::Gone;
-  return false;
-}
-
 void SoundHost::Player::Run() {
-  // Until a tone is due the program has no use for SDL, and with it loaded
-  // every start would take twice as long.
-  if (!WaitForFirstTone()) return;
-  const std::string whyNot = Start();
-  {
-    const std::lock_guard lock(mutex);
-    firstAttemptOver = true;
-    openedAtStart = whyNot.empty();
-    if (openedAtStart) {
-      description = std::string("sound: ") + sdl->GetCurrentAudioDriver() + ", " +
-                    std::to_string(static_cast<int>(sampleRateHz)) + " Hz, " + std::to_string(bufferSamples) +
-                    "-sample buffers";
-      speaker.audible = true;
-    } else {
-      description = "no sound: " + whyNot;
-      state = DeviceState::Gone;
-      inbox.clear();
-    }
-  }
-  changed.notify_all();
-
   std::unique_lock lock(mutex);
-  while (!stopping && state != DeviceState::Gone) {
+  DeviceEvent event = Look();
+  std::optional<std::string> firstAttempt;  // its outcome, until told
+  for (;;) {
     const double nowSeconds = Pc::MonotonicSeconds();
-    if (state == DeviceState::Open) {
-      if (!Working(nowSeconds)) {
-        state = DeviceState::Gone;
+    const double closeSeconds = QuietCloseSeconds();
+    const DeviceStep step = NextDeviceStep(state, event, nowSeconds, closeSeconds);
+    state = step.state;
+    if (firstAttempt) {
+      TellFirstAttempt(*firstAttempt);
+      firstAttempt.reset();
+    }
+    switch (step.action) {
+      case DeviceAction::None:
+        break;
+      case DeviceAction::Wait:
+        changed.wait(lock);
+        break;
+      case DeviceAction::WaitForQuiet:
+        // Woken early by each tone queued meanwhile, which moves the time on.
+        changed.wait_for(lock, std::chrono::duration<double>(closeSeconds - nowSeconds));
+        break;
+      case DeviceAction::Start:
+        // Until a tone is due the program has no use for SDL, and with it
+        // loaded every start would take twice as long.
+        lock.unlock();
+        firstAttempt = Start();
+        lock.lock();
+        event = firstAttempt->empty() ? DeviceEvent::Opened : DeviceEvent::OpenFailed;
+        continue;
+      case DeviceAction::Reopen: {
+        lock.unlock();
+        const bool reopened = OpenDevice().empty();
+        lock.lock();
+        event = reopened ? DeviceEvent::Opened : DeviceEvent::OpenFailed;
+        continue;
+      }
+      case DeviceAction::Close:
+        lock.unlock();
+        CloseDevice();
+        lock.lock();
+        event = DeviceEvent::Closed;
+        continue;
+      case DeviceAction::GiveUp:
         speaker.audible = false;
         inbox.clear();
         break;
-      }
-      const double closeSeconds = QuietCloseSeconds();
-      if (nowSeconds < closeSeconds) {
-        // Woken early by each tone queued meanwhile, which moves the time on.
-        changed.wait_for(lock, std::chrono::duration<double>(closeSeconds - nowSeconds));
-        continue;
-      }
-      state = DeviceState::Closing;
-      lock.unlock();
-      CloseDevice();
-      lock.lock();
-      state = DeviceState::Closed;
-    } else if (state == DeviceState::Closed) {
-      if (inbox.empty()) {
-        changed.wait(lock);
-        continue;
-      }
-      state = DeviceState::Reopening;
-      lock.unlock();
-      const bool reopened = OpenDevice().empty();
-      lock.lock();
-      if (!reopened) {
-        state = DeviceState::Gone;
-        speaker.audible = false;
-        inbox.clear();
-      }
+      case DeviceAction::ShutDown:
+        if (!firstAttemptOver) TellFirstAttempt("no tone played");
+        lock.unlock();
+        CloseDevice();
+        // Taking SDL's audio down may wait a tenth of a second for a
+        // driver's thread; here no one waits for it but the host's
+        // destructor.
+        ShutDown();
+        return;
     }
+    event = Look();
   }
-  lock.unlock();
-  CloseDevice();
-  // Taking SDL's audio down may wait a tenth of a second for a driver's
-  // thread; here no one waits for it but the host's destructor.
-  ShutDown();
+}
+
+DeviceEvent SoundHost::Player::Look() const {
+  if (stopping) return DeviceEvent::Stop;
+  if (state == DeviceState::Open && !Working(Pc::MonotonicSeconds())) return DeviceEvent::Failed;
+  if (!inbox.empty()) return DeviceEvent::Tone;
+  if (attemptWanted && !firstAttemptOver) return DeviceEvent::Asked;
+  return DeviceEvent::Quiet;
+}
+
+void SoundHost::Player::TellFirstAttempt(const std::string& whyNot) {
+  firstAttemptOver = true;
+  openedAtStart = whyNot.empty();
+  if (openedAtStart) {
+    description = std::string("sound: ") + sdl->GetCurrentAudioDriver() + ", " +
+                  std::to_string(static_cast<int>(sampleRateHz)) + " Hz, " + std::to_string(bufferSamples) +
+                  "-sample buffers";
+    speaker.audible = true;
+  } else {
+    description = "no sound: " + whyNot;
+  }
+  changed.notify_all();
 }
 
 std::string SoundHost::Player::Start() {
@@ -256,7 +258,6 @@ std::string SoundHost::Player::OpenDevice() {
   lastCallbackSeconds = openedAtSeconds;
   {
     const std::lock_guard lock(mutex);
-    state = DeviceState::Open;
     ++openings;
     sampleRateHz = renderRateHz;
     bufferSamples = obtained.samples;
@@ -404,7 +405,7 @@ int SoundHost::BufferSamples() const {
 
 bool SoundHost::DeviceOpenNow() const {
   const std::lock_guard lock(player->mutex);
-  return player->state == Player::DeviceState::Open || player->state == Player::DeviceState::Closing;
+  return player->state == DeviceState::Open || player->state == DeviceState::Closing;
 }
 
 int SoundHost::DeviceOpenings() const {

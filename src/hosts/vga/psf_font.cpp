@@ -1,5 +1,6 @@
 #include "hosts/vga/psf_font.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "pc/cp437.h"
@@ -132,28 +133,36 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> bytes, std::strin
   return std::nullopt;
 }
 
+// The first glyph that shows each character of the table.
+std::unordered_map<char32_t, std::size_t> FirstGlyphs(const Layout& layout) {
+  std::unordered_map<char32_t, std::size_t> first;
+  for (std::size_t glyph = 0; glyph < layout.characters.size(); ++glyph) {
+    for (const char32_t character : layout.characters[glyph]) first.try_emplace(character, glyph);
+  }
+  return first;
+}
+
 // The glyph that draws a code: the one the code's own place holds, if the
 // table gives it the code's character (or there is no table), else the
 // first that shows that character, else the code's own place.
-std::size_t GlyphOf(std::uint8_t code, const Layout& layout) {
+std::size_t GlyphOf(std::uint8_t code, const Layout& layout,
+                    const std::unordered_map<char32_t, std::size_t>& firstGlyphs) {
   if (layout.characters.empty()) return code;
   const char32_t wanted = Pc::Cp437ToUnicode(code);
-  const auto shows = [&](std::size_t glyph) {
-    for (const char32_t character : layout.characters[glyph]) {
-      if (character == wanted) return true;
-    }
-    return false;
-  };
-  if (shows(code)) return code;
-  for (std::size_t glyph = 0; glyph < layout.glyphCount; ++glyph) {
-    if (shows(glyph)) return glyph;
+  for (const char32_t character : layout.characters[code]) {
+    if (character == wanted) return code;
   }
-  return code;
+  const auto first = firstGlyphs.find(wanted);
+  return first != firstGlyphs.end() ? first->second : code;
 }
 
 }  // namespace
 
 std::optional<Font> ParsePsf(std::span<const std::uint8_t> bytes, std::string& error) {
+  if (bytes.size() > MaximumFontBytes) {
+    error = FontTooLarge;
+    return std::nullopt;
+  }
   const std::optional<Layout> layout = ReadLayout(bytes, error);
   if (!layout) return std::nullopt;
   if (layout->width != Font::Width || layout->height != Font::Height ||
@@ -166,9 +175,10 @@ std::optional<Font> ParsePsf(std::span<const std::uint8_t> bytes, std::string& e
     error = "the font has fewer than 256 glyphs";
     return std::nullopt;
   }
+  const std::unordered_map<char32_t, std::size_t> firstGlyphs = FirstGlyphs(*layout);
   Font font;
   for (int code = 0; code < 256; ++code) {
-    const std::size_t glyph = GlyphOf(static_cast<std::uint8_t>(code), *layout);
+    const std::size_t glyph = GlyphOf(static_cast<std::uint8_t>(code), *layout, firstGlyphs);
     const std::size_t at = layout->glyphsAt + glyph * layout->glyphBytes;
     for (int line = 0; line < Font::Height; ++line) font.glyphs[code][line] = bytes[at + line];
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,11 +24,18 @@ struct Font {
   }
 };
 
+// A font of 256 or 512 glyphs of 8x16 with its Unicode table is under 10 KB;
+// a file larger than this, unpacked or packed, is no console font and is
+// refused before its bytes are copied.
+inline constexpr std::size_t MaximumFontBytes = 64 * 1024;
+inline constexpr const char* FontTooLarge = "the font file is too large";
+
 // Reads a font from the bytes of a PSF file (not compressed). A font with a
 // Unicode table gives each code the glyph of the character that code stands
 // for in code page 437, so that a font in another order still draws the PC's
 // characters; without one, glyph n is code n. Returns nothing, and says why
-// in error, for anything else than an 8x16 font of at least 256 glyphs.
+// in error, for anything else than an 8x16 font of at least 256 glyphs, or
+// for more than MaximumFontBytes.
 std::optional<Font> ParsePsf(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace Hosts::Vga

@@ -16,6 +16,7 @@
 #include "hosts/vga/picture_scaler.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
+#include "hosts/window/x11_window_size.h"
 #include "pc/clock.h"
 
 namespace Hosts {
@@ -58,6 +59,7 @@ struct WindowHost::Window {
   SDL_Surface* surface = nullptr;  // the window's pixels, owned by SDL
   std::optional<Vga::TextRenderer> vga;
   WindowLayout layout;
+  WindowSize laidOutFor;  // the part of the window's pixels the layout fills
   PictureScaler scaler;
   std::vector<std::uint32_t> shownPixels;  // a part of the shown picture on its way to the window
   bool redrawAll = true;  // the window's pixels are to be drawn anew
@@ -72,6 +74,12 @@ struct WindowHost::Window {
   ~Window();
   void Open(const std::string& title);
   void FollowWindowSize();
+  // The part of the surface the window really shows.
+  WindowSize ShownPart() const;
+  // Into the full screen or out of it.
+  void SwitchFullScreen();
+  // The window's pixels were lost or newly uncovered.
+  void Exposed();
   // Brings the window's pixels up to a changed part of the picture and
   // shows them.
   void Show(Vga::Rect changed);
@@ -126,8 +134,35 @@ void WindowHost::Window::FollowWindowSize() {
   surface = sdl->GetWindowSurface(window);
   redrawAll = true;
   if (!surface) return;
-  layout = WindowLayout(WindowSize{surface->w, surface->h});
+  laidOutFor = ShownPart();
+  layout = WindowLayout(laidOutFor);
   scaler.SetShownSize(layout.Picture().width, layout.Picture().height);
+}
+
+WindowSize WindowHost::Window::ShownPart() const {
+  // SDL makes the surface as large as it believes the window is.
+  const WindowSize whole{surface->w, surface->h};
+  const std::optional<WindowSize> real = X11WindowSize(*sdl, window);
+  if (!real) return whole;
+  return WindowSize{std::min(whole.width, real->width), std::min(whole.height, real->height)};
+}
+
+void WindowHost::Window::SwitchFullScreen() {
+  const bool full = (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl->SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // For the size the window has now; a window manager that changes it
+  // later says so.
+  FollowWindowSize();
+}
+
+void WindowHost::Window::Exposed() {
+  // A window manager that makes the window larger for the full screen has
+  // SDL report no new size, which SDL took at once: the new part is exposed.
+  if (surface && ShownPart() != laidOutFor) {
+    FollowWindowSize();
+  } else {
+    showAgain = true;
+  }
 }
 
 void WindowHost::Window::Show(Vga::Rect changed) {
@@ -266,7 +301,7 @@ bool WindowHost::TakeInput() {
             }
             break;
           case SDL_WINDOWEVENT_EXPOSED:
-            w.showAgain = true;
+            w.Exposed();
             break;
           default:
             break;
@@ -277,10 +312,7 @@ bool WindowHost::TakeInput() {
         w.numLock.Pressed(key.scancode);
         const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (key.mod & KMOD_ALT) != 0) {
-          if (event.key.repeat == 0) {
-            const bool full = (w.sdl->GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            w.sdl->SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          }
+          if (event.key.repeat == 0) w.SwitchFullScreen();
           break;
         }
         if (const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, machine.keyboard)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,85 @@ TEST(PsfFontTest, RefusesWhatIsNoUsableFont) {
     EXPECT_FALSE(ParsePsf(c.bytes, error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
   }
+}
+
+// A file far larger than any console font is refused before its bytes are
+// copied (the page's memory would not hold them), whether it is large
+// itself or unpacks to that much; a font up to the limit is read.
+TEST(PsfFontTest, RefusesAFileFarLargerThanAFont) {
+  const auto padded = [](std::size_t size) {
+    Bytes bytes = Psf1(0x00);
+    bytes.resize(size, 0);
+    return bytes;
+  };
+  Bytes noise(100 * 1024);
+  std::mt19937 random(21);
+  for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+  struct Case {
+    const char* name;
+    Bytes font;
+    bool packed;
+    std::string error;  // "" when the font is read
+  };
+  const Case cases[] = {
+      {"a font of 14 MB", padded(14 * 1000 * 1000), false, Hosts::Vga::FontTooLarge},
+      {"a font of the largest size", padded(Hosts::Vga::MaximumFontBytes), false, ""},
+      {"a font a byte larger", padded(Hosts::Vga::MaximumFontBytes + 1), false, Hosts::Vga::FontTooLarge},
+      {"a small packed file that unpacks to 14 MB", padded(14 * 1000 * 1000), true, Hosts::Vga::FontTooLarge},
+      {"a packed file that unpacks to the largest size", padded(Hosts::Vga::MaximumFontBytes), true, ""},
+      {"a packed file larger than a font", noise, true, Hosts::Vga::FontTooLarge},
+  };
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zifferon_large_font_test.psf";
+  for (const Case& c : cases) {
+    if (c.packed) {
+      gzFile out = gzopen(path.c_str(), "wb9");
+      ASSERT_NE(out, nullptr);
+      for (std::size_t at = 0; at < c.font.size(); at += 1 << 20) {
+        const std::size_t part = std::min<std::size_t>(1 << 20, c.font.size() - at);
+        ASSERT_EQ(gzwrite(out, c.font.data() + at, static_cast<unsigned>(part)), static_cast<int>(part));
+      }
+      gzclose(out);
+    } else {
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.font.data()),
+                                                  static_cast<std::streamsize>(c.font.size()));
+    }
+    // What unpacks to too much is small itself.
+    if (c.packed && c.font != noise) {
+      EXPECT_LT(std::filesystem::file_size(path), 20000u) << c.name;
+    }
+    std::string error;
+    const std::optional<Font> font = Hosts::Vga::LoadFont(path.string(), error);
+    if (c.error.empty()) {
+      EXPECT_TRUE(font) << c.name << ": " << error;
+    } else {
+      EXPECT_FALSE(font) << c.name;
+      EXPECT_EQ(error, path.string() + ": " + c.error) << c.name;
+    }
+    // What the page hands over is read alike.
+    if (!c.packed) {
+      EXPECT_EQ(ParsePsf(c.font, error).has_value(), c.error.empty()) << c.name << ": " << error;
+    }
+  }
+  // Cut short, a packed font is damaged, not a font.
+  Bytes packed(Hosts::Vga::MaximumFontBytes);
+  const Bytes font = Psf1(0x00);
+  {
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = const_cast<Bytef*>(font.data());
+    stream.avail_in = static_cast<uInt>(font.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(packed.size() - stream.avail_out);
+    deflateEnd(&stream);
+  }
+  std::string error;
+  EXPECT_TRUE(Hosts::Vga::ReadFontFile(packed, error)) << error;
+  packed.resize(packed.size() / 2);
+  EXPECT_FALSE(Hosts::Vga::ReadFontFile(packed, error));
+  EXPECT_EQ(error, "the font file is damaged");
+  std::filesystem::remove(path);
 }
 
 }  // namespace

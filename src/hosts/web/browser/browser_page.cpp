@@ -42,6 +42,9 @@ std::vector<std::uint8_t> fontBytes;
 }  // namespace
 
 std::span<std::uint8_t> FontBuffer(std::size_t size) {
+  // A file far larger than any console font might not even fit in the
+  // page's memory: it gets no buffer, and the page copies nothing.
+  if (size > Vga::MaximumFontBytes) return {};
   fontBytes.assign(size, 0);
   return fontBytes;
 }
@@ -53,7 +56,11 @@ BrowserPage::BrowserPage()
   const int size = PageFetchFont();
   std::string error = "the font did not load";
   std::optional<Vga::Font> font;
-  if (size > 0) font = Vga::ParsePsf(std::span(fontBytes).first(static_cast<std::size_t>(size)), error);
+  if (static_cast<std::size_t>(size) > Vga::MaximumFontBytes) {
+    error = Vga::FontTooLarge;
+  } else if (size > 0) {
+    font = Vga::ParsePsf(std::span(fontBytes).first(static_cast<std::size_t>(size)), error);
+  }
   if (font) {
     renderer.emplace(*font);
   } else {
