@@ -18,8 +18,8 @@
 //
 // The host writes, as the player acts:
 //   - keys: Keyboard::Push, as BIOS (character, scan code) pairs;
-//   - pointer moves, in virtual pixels: MouseDriver::HostMoveTo;
-//   - buttons: MouseDriver::HostSetButtons;
+//   - the real pointer's place (virtual pixels) or motion, its buttons and a
+//     lost focus, through Pc::PointerInput, which decides what the driver shows;
 //   - a resize or a lost picture: TextScreen::MarkAllChanged, so that the
 //     next showing draws everything.
 // and becomes the machine's host by setting Machine::host for its lifetime.
