@@ -38,12 +38,23 @@ EMSCRIPTEN_KEEPALIVE int ZifferonKeyDown(int modifiers) {
   return host->KeyDown(Hosts::PageKey{code, key, modifiers}) ? 1 : 0;
 }
 
-// The pointer over the picture, shown shownWidth by shownHeight large.
+// A finger or a pen at a point of the picture, shown shownWidth by
+// shownHeight large.
 EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double shownWidth,
                                           double shownHeight, int buttons) {
   Hosts::WebHost* host = Hosts::WebHost::Current();
   if (host == nullptr) return;
-  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight), buttons & 7);
+  host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight),
+                  Hosts::OnPicture(offsetX, offsetY, shownWidth, shownHeight), buttons & 7);
+}
+
+// A mouse moved by its movement over the picture shown so large.
+EMSCRIPTEN_KEEPALIVE void ZifferonPointerMoved(double movementX, double movementY, double shownWidth,
+                                               double shownHeight, int buttons) {
+  Hosts::WebHost* host = Hosts::WebHost::Current();
+  if (host == nullptr) return;
+  const Hosts::DriverMotion motion = Hosts::DriverMotionOf(movementX, movementY, shownWidth, shownHeight);
+  host->PointerMoved(motion.dx, motion.dy, buttons & 7);
 }
 
 EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {

@@ -195,16 +195,25 @@ var ZifferonPage = (() => {
   });
 
   // --- the pointer ----------------------------------------------------------
-  // Moves are passed on while the game's pointer shows or a button is held;
-  // presses and releases always.
+  // A mouse moves the game's pointer by its movement, as the PC's mouse
+  // does, from wherever the game put it, and presses where that pointer
+  // stands; a finger or a pen has no place but where it touches. Moves are
+  // passed on while the game's pointer shows or a button is held; presses
+  // and releases always.
   let gamePointerShows = false;
-  let last = null;
+  let handComingIn = true;  // the mouse's next move brings it onto the picture
 
   function passPointer(event) {
-    const box = canvas.getBoundingClientRect();
-    last = { x: event.clientX - box.left, y: event.clientY - box.top, buttons: event.buttons };
     if (!Module.calledRun) return;
-    Module._ZifferonPointer(last.x, last.y, box.width, box.height, last.buttons);
+    const box = canvas.getBoundingClientRect();
+    if (event.pointerType === 'mouse') {
+      // The way in from elsewhere moves no pointer of the game's.
+      const [dx, dy] = handComingIn ? [0, 0] : [event.movementX || 0, event.movementY || 0];
+      handComingIn = false;
+      Module._ZifferonPointerMoved(dx, dy, box.width, box.height, event.buttons);
+    } else {
+      Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons);
+    }
     inputArrived();
   }
 
@@ -216,26 +225,16 @@ var ZifferonPage = (() => {
     event.preventDefault();
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (gamePointerShows || event.buttons !== 0) {
-      passPointer(event);
-    } else {
-      const box = canvas.getBoundingClientRect();
-      last = { x: event.clientX - box.left, y: event.clientY - box.top, buttons: 0 };
-    }
+    if (gamePointerShows || event.buttons !== 0) passPointer(event);
   });
   canvas.addEventListener('pointerup', passPointer);
   canvas.addEventListener('pointercancel', passPointer);
+  canvas.addEventListener('pointerleave', () => { handComingIn = true; });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   page.showSystemPointer = (shown) => {
     gamePointerShows = !shown;
     canvas.classList.toggle('game-pointer', gamePointerShows);
-    // The game's pointer starts where the player's is.
-    if (gamePointerShows && last) {
-      const box = canvas.getBoundingClientRect();
-      Module._ZifferonPointer(last.x, last.y, box.width, box.height, last.buttons);
-      inputArrived();
-    }
   };
 
   // --- the end --------------------------------------------------------------

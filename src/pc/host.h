@@ -33,9 +33,10 @@
 //     keyboard typed (a terminal's, a browser's) leaves the flags as the
 //     game wrote them;
 //   - the pointer: where the real pointer is, in virtual pixels of the
-//     80x25 cells, and which buttons are held, to Pc::PointerInput
-//     (pc/pointer_input.h) as often as the system tells them, a focus loss
-//     as every button let go;
+//     80x25 cells (or, for a mouse that reports movement, how far it moved),
+//     and which buttons are held, to Pc::PointerInput (pc/pointer_input.h)
+//     as often as the system tells them, a focus loss as every button let
+//     go; at each take the host hands the reports on with GiveTo;
 //   - a resize or a lost picture: TextScreen::MarkAllChanged, so that the
 //     next showing draws everything.
 // What the PC decides from that, and no host again:
@@ -45,7 +46,8 @@
 //     the buttons handed over per take, so that a press and its release
 //     reported together are both seen;
 //   - how long a wait may sleep while the host blinks the cursor (its
-//     time-out in whole milliseconds, TimeoutMs);
+//     time-out in whole milliseconds: WaitLimitSeconds and TimeoutMs in
+//     pc/wait_time.h);
 //   - when the speaker's tones play (Speaker, by the PC's clock).
 // What a host reads from the PC to present it, showing only what changed:
 //   - the screen's changed cells: TextScreen::CellChanged and At, then

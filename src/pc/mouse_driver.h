@@ -82,9 +82,12 @@ class MouseDriver {
   std::optional<TextPointer> PointerOn(const TextScreen& screen) const;
   static Cell UnderPointer(Cell cell, TextPointerMasks masks = {});
 
-  // Called by hosts as the real mouse moves and its buttons change; the
-  // position is kept inside the window, as the driver's own motion is.
+  // Called as the real mouse moves and its buttons change (a host reports
+  // them through PointerInput); the position is kept inside the window, as
+  // the driver's own motion is.
   void HostMoveTo(int newX, int newY);
+  // A mouse that reports its motion moves the pointer from where it is.
+  void HostMoveBy(int dx, int dy) { HostMoveTo(x + dx, y + dy); }
   void HostSetButtons(int newButtons) { buttons = newButtons; }
 
   // Virtual pixels and text cells (1-based). A cell is 8 pixels square: the

@@ -74,9 +74,55 @@ export async function cellPoint(page, row, column) {
   return { x: box.x + x * box.width / picture.width, y: box.y + y * box.height / picture.height };
 }
 
+// Where a point of the mouse driver's 640x200 lies on the page.
+async function driverPoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  const { picture } = await snapshot(page);
+  const pictureX = picture.textLeft + (x + 0.5) * picture.textWidth / 640;
+  const pictureY = picture.textTop + (y + 0.5) * picture.textHeight / 200;
+  return { x: box.x + pictureX * box.width / picture.width, y: box.y + pictureY * box.height / picture.height };
+}
+
+// A point of the page below the picture.
+export async function offPicture(page) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height + 5 };
+}
+
+// The mouse moves the game's pointer by its movement: the hand comes onto
+// the picture over the game's pointer, then moves to the cell's middle.
+export async function moveToCell(page, row, column) {
+  const { pointer } = await snapshot(page);
+  const from = await driverPoint(page, pointer.x, pointer.y);
+  const to = await cellPoint(page, row, column);
+  const off = await offPicture(page);
+  await page.mouse.move(off.x, off.y);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.move(to.x, to.y);
+}
+
+// A click with the game's pointer on the cell.
 export async function clickCell(page, row, column) {
-  const { x, y } = await cellPoint(page, row, column);
-  await page.mouse.click(x, y);
+  await moveToCell(page, row, column);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+// The cell the game's pointer is on, row first.
+export async function pointerCell(page) {
+  const { pointer } = await snapshot(page);
+  return [Math.floor(pointer.y / 8) + 1, Math.floor(pointer.x / 8) + 1];
+}
+
+export async function expectPointerAt(page, row, column, what) {
+  try {
+    await page.waitForFunction(({ row, column }) => {
+      const { pointer } = window.zifferonTest.snapshot();
+      return pointer.visible && Math.floor(pointer.y / 8) + 1 === row && Math.floor(pointer.x / 8) + 1 === column;
+    }, { row, column }, { timeout: 5000, polling: 20 });
+  } catch {
+    throw new Error(`${what}: the game's pointer is at ${await pointerCell(page)}, not ${row},${column}`);
+  }
 }
 
 export async function tapCell(page, row, column) {

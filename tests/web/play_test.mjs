@@ -3,7 +3,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  clickCell, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, textAt, tones,
+  cellPoint, clickCell, expectPointerAt, expectText, offPicture, openPage, pitchOf, playTurn, pointerCell, secondsOf,
+  snapshot, tapCell, textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {
@@ -158,12 +159,9 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
     await clickCell(page, 25, 10);
     await expectText(page, 10, 32, 'Play the Game');
 
-    // The game's pointer shows where the player's is, kept to the menu's
-    // items: the nearest cell of them.
-    const { pointer } = await snapshot(page);
-    assert.equal(pointer.visible, true);
-    // The player's is still on row 25, column 10, where it clicked.
-    assert.deepEqual([Math.floor(pointer.y / 8) + 1, Math.floor(pointer.x / 8) + 1], [16, 32]);
+    // The game's pointer shows where the game put it, just right of "Play
+    // the Game", though the hand rests where it clicked.
+    await expectPointerAt(page, 10, 45, 'the menu');
     await clickCell(page, 10, 36);
     await expectText(page, 14, 34, 'How many players?');
     await expectText(page, 15, 34, '1 2 3 4');
@@ -205,12 +203,58 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
   }
 });
 
-test('a tap is a click', async () => {
+test("the mouse moves the game's pointer from where the game put it", async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    await page.keyboard.press('y');
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    await page.keyboard.press('Space');
+    await expectText(page, 10, 32, 'Play the Game');
+    await expectPointerAt(page, 10, 45, 'the menu');
+
+    // The hand comes onto the picture and moves down to rest on row 14: the
+    // game's pointer goes as far down from its place.
+    const [row13, row14] = [await cellPoint(page, 13, 40), await cellPoint(page, 14, 40)];
+    await page.mouse.move(row13.x, row13.y);
+    await page.mouse.move(row14.x, row14.y);
+    await expectPointerAt(page, 11, 45, 'a row down');
+    // After a key the menu puts its pointer back.
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => window.zifferonTest.snapshot().attributes[11][31] === 0x70);
+    await expectPointerAt(page, 10, 45, 'after Down');
+    assert.deepEqual(await pointerCell(page), [10, 45]);
+    const right = await cellPoint(page, 14, 41);
+    await page.mouse.move(right.x, right.y);
+    await expectPointerAt(page, 10, 46, 'a cell to the right');
+
+    // Off the picture and back in elsewhere: the game's pointer stays.
+    const off = await offPicture(page);
+    const elsewhere = await cellPoint(page, 20, 70);
+    await page.mouse.move(off.x, off.y);
+    await page.mouse.move(elsewhere.x, elsewhere.y);
+    await page.waitForTimeout(200);
+    assert.deepEqual(await pointerCell(page), [10, 46]);
+    // A press is a click where the game's pointer stands: on "Play the Game".
+    await page.mouse.down();
+    await page.mouse.up();
+    await expectText(page, 14, 34, 'How many players?');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('a tap is a click where it touches, and none outside the pointer\'s window', async () => {
   const { page, errors, close } = await openPage(undefined, { hasTouch: true });
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.keyboard.press('y');
     await expectText(page, 25, 2, 'Press any key to continue...');
+    // The title's prompt takes a click on its own row only.
+    await tapCell(page, 5, 10);
+    await page.waitForTimeout(300);
+    assert.equal(await textAt(page, 25, 2, 28), 'Press any key to continue...');
     await tapCell(page, 25, 10);
     await expectText(page, 10, 32, 'Play the Game');
     await tapCell(page, 12, 36);

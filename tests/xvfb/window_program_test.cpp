@@ -191,7 +191,10 @@ TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithClicks) {
 TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // Each step waits for its screen, as a player would, so that no key is
-  // typed ahead of a wait that throws it away.
+  // typed ahead of a wait that throws it away; the first, the title's
+  // question.
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("keypad_title"));
   const struct Step {
     std::vector<std::string> keys;
     const char* played;  // the game's keys up to here

@@ -7,11 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -22,6 +19,8 @@
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
 #include "pc/clock.h"
+#include "pc/pointer_input.h"
+#include "pc/wait_time.h"
 
 namespace Hosts {
 
@@ -40,30 +39,11 @@ struct TerminalHost::Terminal {
   InputDecoder decoder{session.Keys(), OverRemoteLink() ? InputDecoder::RemoteEscapeWaitSeconds
                                                         : InputDecoder::LocalEscapeWaitSeconds};
   ScreenLayout layout = session.Layout();
-  int buttonsHeld = 0;  // as the terminal's reports tell
-  int buttonsIgnored = 0;  // held, but pressed outside the pointer's window
-  int mouseButtons = 0;  // what the driver shows: held and not ignored
-  // Reports read but not yet given to the mouse, oldest first.
-  std::deque<MouseReport> mouseReports;
+  int buttonsReported = 0;  // held, as the terminal's reports read so far tell
+  Pc::PointerInput pointer;  // the reports read, on their way to the mouse
   bool readingClicks = false;  // the game read the mouse before its last wait
   bool repaintNeeded = false;
 };
-
-namespace {
-
-// A report that stands for every button let go (the focus went elsewhere),
-// the pointer staying where it is.
-constexpr MouseReport AllReleased{3, false, false, 0, 0};
-
-// How long a poll waits for a deadline: rounded up, so that the deadline
-// has passed when it returns.
-int TimeoutMs(double seconds) {
-  if (seconds <= 0) return 0;
-  const double ms = std::ceil(seconds * 1000.0);
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
-
-}  // namespace
 
 TerminalHost::TerminalHost(Pc::Machine& pcMachine)
     : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
@@ -102,7 +82,8 @@ void TerminalHost::Present() {
   // the buttons (the pointer hidden, as during the mouse question), and
   // until the buttons of a click are released. Switched before the screen
   // is drawn, so that what the player sees can already be clicked.
-  t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks || t.buttonsHeld != 0);
+  t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks ||
+                                t.pointer.ButtonsHeldNow() != 0);
   t.painter.Paint(machine, t.layout);
 }
 
@@ -150,10 +131,11 @@ bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
         delivered = true;
         break;
       case InputEvent::Kind::Mouse:
-        t.mouseReports.push_back(event.mouse);
+        ReportPointer(event.mouse);
         break;
       case InputEvent::Kind::FocusOut:
-        t.mouseReports.push_back(AllReleased);
+        t.buttonsReported = 0;
+        t.pointer.FocusLost();
         break;
       case InputEvent::Kind::FocusIn:
         break;
@@ -164,32 +146,40 @@ bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
 
 bool TerminalHost::LetGoUnderNotice(const std::vector<InputEvent>& events) {
   Terminal& t = *terminal;
-  const int shownBefore = t.mouseButtons;
   for (const InputEvent& event : events) {
-    if (event.kind == InputEvent::Kind::Mouse) t.buttonsHeld &= ButtonsHeldAfter(t.buttonsHeld, event.mouse);
-    if (event.kind == InputEvent::Kind::FocusOut) t.buttonsHeld = 0;
+    if (event.kind == InputEvent::Kind::Mouse) t.buttonsReported &= ButtonsHeldAfter(t.buttonsReported, event.mouse);
+    if (event.kind == InputEvent::Kind::FocusOut) t.buttonsReported = 0;
   }
-  t.buttonsIgnored &= t.buttonsHeld;
-  t.mouseButtons = t.buttonsHeld & ~t.buttonsIgnored;
-  if (t.mouseButtons == shownBefore) return false;
-  machine.mouse.HostSetButtons(t.mouseButtons);
-  return true;
+  return t.pointer.LetGo(t.buttonsReported, machine.mouse);
+}
+
+void TerminalHost::ReportPointer(const MouseReport& report) {
+  Terminal& t = *terminal;
+  t.buttonsReported = ButtonsHeldAfter(t.buttonsReported, report);
+  if (report.column < 1 || report.row < 1) {
+    t.pointer.ButtonsHeld(t.buttonsReported);
+    return;
+  }
+  // A terminal cell beside or below the PC's screen is off it; the pointer
+  // goes to the nearest cell.
+  const TerminalCell at{report.row - 1, report.column - 1};
+  const PcCell cell = t.layout.PcCellAt(at);
+  t.pointer.PointerAt(Pc::MouseDriver::CellToPixelX(cell.column), Pc::MouseDriver::CellToPixelY(cell.row),
+                      t.layout.TerminalCellOf(cell) == at, t.buttonsReported);
 }
 
 bool TerminalHost::TakeInput() {
+  using Taken = Pc::PointerInput::Taken;
   Terminal& t = *terminal;
-  // The game polls the buttons: a press and its release given in one go
-  // would never be seen. After a change of the buttons the rest waits for
-  // the next call.
-  if (!t.mouseReports.empty() && GiveMouseReports()) return true;
+  // Reports left by a change of the buttons come first, each change in a
+  // take of its own.
+  const Taken left = t.pointer.GiveTo(machine.mouse);
+  if (left == Taken::ButtonsChanged) return true;
   std::vector<InputEvent> events;
   ReadTerminal(events);
-  bool delivered = Deliver(events);
-  if (!t.mouseReports.empty()) {
-    if (GiveMouseReports()) return true;
-    delivered = true;  // the pointer moved
-  }
-  return delivered;
+  const bool keys = Deliver(events);
+  const Taken taken = t.pointer.GiveTo(machine.mouse);
+  return keys || left == Taken::Moved || taken != Taken::Nothing;
 }
 
 void TerminalHost::TakeWaitingInput() {
@@ -199,41 +189,9 @@ void TerminalHost::TakeWaitingInput() {
   ReadTerminal(events);
   Deliver(events);
   // The buttons as they are now: a click typed ahead is over.
-  while (!t.mouseReports.empty()) GiveMouseReports();
+  t.pointer.GiveAllTo(machine.mouse);
   // Whether the game reads the mouse is seen from here on.
   machine.mouse.TakeStatusRead();
-}
-
-bool TerminalHost::GiveMouseReports() {
-  Terminal& t = *terminal;
-  while (!t.mouseReports.empty()) {
-    const MouseReport report = t.mouseReports.front();
-    t.mouseReports.pop_front();
-    bool outsideWindow = false;
-    if (report.column >= 1 && report.row >= 1) {
-      // The drawn pointer follows the real one, held inside the window; a
-      // press while the real one is outside it, or off the screen, is no
-      // click.
-      const TerminalCell at{report.row - 1, report.column - 1};
-      const PcCell cell = t.layout.PcCellAt(at);
-      machine.mouse.HostMoveTo(Pc::MouseDriver::CellToPixelX(cell.column), Pc::MouseDriver::CellToPixelY(cell.row));
-      const Pc::MouseDriver& mouse = machine.mouse;
-      outsideWindow = t.layout.TerminalCellOf(cell) != at ||
-                      cell.column < Pc::MouseDriver::ColumnOfPixel(mouse.MinX()) ||
-                      cell.column > Pc::MouseDriver::ColumnOfPixel(mouse.MaxXLimit()) ||
-                      cell.row < Pc::MouseDriver::RowOfPixel(mouse.MinY()) ||
-                      cell.row > Pc::MouseDriver::RowOfPixel(mouse.MaxYLimit());
-    }
-    const int heldBefore = t.buttonsHeld;
-    t.buttonsHeld = ButtonsHeldAfter(t.buttonsHeld, report);
-    if (outsideWindow) t.buttonsIgnored |= t.buttonsHeld & ~heldBefore;
-    t.buttonsIgnored &= t.buttonsHeld;
-    const int shownBefore = t.mouseButtons;
-    t.mouseButtons = t.buttonsHeld & ~t.buttonsIgnored;
-    machine.mouse.HostSetButtons(t.mouseButtons);
-    if (t.mouseButtons != shownBefore) return true;
-  }
-  return false;
 }
 
 double TerminalHost::SequenceTimeout() const {
@@ -245,8 +203,7 @@ double TerminalHost::SequenceTimeout() const {
 void TerminalHost::AwaitActivity(double timeoutSeconds) {
   Terminal& t = *terminal;
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signals.WakeDescriptor(), POLLIN, 0}};
-  const int timeoutMs = timeoutSeconds < 0 ? -1 : TimeoutMs(timeoutSeconds);
-  const int ready = poll(watched, 2, timeoutMs);
+  const int ready = poll(watched, 2, Pc::TimeoutMs(timeoutSeconds));
   if (ready <= 0) return;  // timed out, or a signal came (its pipe byte will be seen)
   const bool inputReady = (watched[0].revents & POLLIN) != 0;
   int waiting = 0;

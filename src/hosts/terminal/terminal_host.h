@@ -50,11 +50,10 @@ class TerminalHost final : public Pc::Host {
   // once, for a button pressed before the notice came may be let go under
   // it, and the game waits for that. True when one was.
   bool LetGoUnderNotice(const std::vector<InputEvent>& events);
+  // A mouse report, as the place and buttons it tells, to the pointer.
+  void ReportPointer(const MouseReport& report);
   // Takes the input there is; true when some reached the machine.
   bool TakeInput();
-  // Gives the queued reports to the mouse, up to the first that changes
-  // its buttons; true if one did.
-  bool GiveMouseReports();
   // How long the poll may wait before an unfinished sequence is given up;
   // negative when none waits.
   double SequenceTimeout() const;

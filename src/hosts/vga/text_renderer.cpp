@@ -1,15 +1,12 @@
 #include "hosts/vga/text_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pc/vga_palette.h"
 
 namespace Hosts::Vga {
 
 namespace {
-
-constexpr int FramesPerBlink = 16;  // 8 on, 8 off
 
 // The line-drawing codes, whose ninth column continues their eighth so that
 // horizontal lines join from cell to cell.
@@ -43,16 +40,6 @@ CursorLines EmulatedCursorLines(int startLine, int stopLine) {
   if (stopLine >= 8) return CursorLines{startLine, std::min(stopLine, CellHeight - 1)};
   if (stopLine == startLine + 1 && stopLine == 7) return CursorLines{CellHeight - 2, CellHeight - 1};
   return CursorLines{2 * startLine, 2 * stopLine + 1};
-}
-
-bool CursorBlinkOn(double seconds) {
-  const double frame = std::floor(seconds * FramesPerSecond);
-  return std::fmod(frame, FramesPerBlink) < FramesPerBlink / 2;
-}
-
-double NextCursorBlinkChange(double seconds) {
-  const double halfBlinks = std::floor(seconds * FramesPerSecond / (FramesPerBlink / 2)) + 1;
-  return halfBlinks * (FramesPerBlink / 2) / FramesPerSecond;
 }
 
 VirtualPixel VirtualPixelAt(int pictureX, int pictureY) {

@@ -19,6 +19,7 @@
 #include "hosts/vga/psf_font.h"
 #include "pc/mouse_driver.h"
 #include "pc/text_screen.h"
+#include "pc/wait_time.h"
 
 namespace Hosts::Vga {
 
@@ -58,11 +59,9 @@ struct CursorLines {
 };
 CursorLines EmulatedCursorLines(int startLine, int stopLine);
 
-// The cursor blinks with the VGA's frames at 70 Hz: 8 frames shown, 8 not.
-constexpr double FramesPerSecond = 70.0;
-bool CursorBlinkOn(double seconds);
-// The next time after the given one when the cursor turns on or off.
-double NextCursorBlinkChange(double seconds);
+// The cursor's blink is the PC's (pc/wait_time.h): its waits wake for it.
+using Pc::CursorBlinkOn;
+using Pc::NextCursorBlinkChange;
 
 // The mouse driver's virtual pixel (x 0-639, y 0-199) under a pixel of the
 // picture; a pixel of the band counts as the nearest edge of the screen.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "pc/wait_time.h"
+
 namespace Hosts {
 
 namespace {
@@ -46,17 +48,35 @@ WebHost* WebHost::Current() { return current; }
 bool WebHost::KeyDown(const PageKey& key) {
   const auto bios = BiosKeyOf(key, machine.keyboard.NumLockOn());
   if (!bios) return false;
-  if (events.size() < MaxQueuedEvents) events.push_back(Event{bios, {}, 0});
+  if (events.size() < MaxQueuedEvents) events.push_back(Event{Event::Kind::Key, *bios});
   return true;
 }
 
-void WebHost::PointerAt(Vga::VirtualPixel point, int newButtons) {
-  // Moves between two button changes count only where they end.
-  if (!events.empty() && !events.back().key && events.back().buttons == newButtons) {
-    events.back().point = point;
-    return;
+void WebHost::PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons) {
+  QueuePointer(Event{Event::Kind::Place, {}, double(point.x), double(point.y), onScreen, buttons});
+}
+
+void WebHost::PointerMoved(double dx, double dy, int buttons) {
+  QueuePointer(Event{Event::Kind::Motion, {}, dx, dy, true, buttons});
+}
+
+void WebHost::QueuePointer(Event event) {
+  event.changesButtons = event.buttons != queuedButtons;
+  queuedButtons = event.buttons;
+  if (!events.empty() && !event.changesButtons) {
+    Event& last = events.back();
+    // A move after a move: one, where it ends. A press stays where it was.
+    if (last.kind == event.kind && !last.changesButtons) {
+      if (event.kind == Event::Kind::Motion) {
+        last.x += event.x;
+        last.y += event.y;
+      } else {
+        last = event;
+      }
+      return;
+    }
   }
-  if (events.size() < MaxQueuedEvents) events.push_back(Event{std::nullopt, point, newButtons});
+  if (events.size() < MaxQueuedEvents) events.push_back(event);
 }
 
 void WebHost::SoundSwitched() { machine.speaker.audible = page.SoundOn(); }
@@ -67,18 +87,24 @@ bool WebHost::TakeInput() {
     const Event event = events.front();
     events.pop_front();
     delivered = true;
-    if (event.key) {
-      machine.keyboard.Push(*event.key);
-      continue;
+    switch (event.kind) {
+      case Event::Kind::Key:
+        machine.keyboard.Push(event.key);
+        continue;
+      case Event::Kind::Place:
+        pointerInput.PointerAt(static_cast<int>(event.x), static_cast<int>(event.y), event.onScreen, event.buttons);
+        break;
+      case Event::Kind::Motion:
+        pointerInput.PointerMoved(event.x, event.y, event.buttons);
+        break;
     }
-    machine.mouse.HostMoveTo(event.point.x, event.point.y);
-    if (event.buttons != buttons) {
-      buttons = event.buttons;
-      machine.mouse.HostSetButtons(buttons);
-      break;
-    }
+    if (pointerInput.GiveTo(machine.mouse) == Pc::PointerInput::Taken::ButtonsChanged) break;
   }
   return delivered;
+}
+
+void WebHost::TakeWaitingInput() {
+  while (!events.empty()) TakeInput();
 }
 
 void WebHost::Present() {
@@ -98,16 +124,6 @@ void WebHost::Present() {
   pointer = pointerNow;
 }
 
-double WebHost::AwaitLimit(double deadlineSeconds) {
-  const double now = page.NowSeconds();
-  double until = deadlineSeconds;
-  if (machine.screen.Cursor().visible) {
-    const double blink = Vga::NextCursorBlinkChange(now);
-    if (until < 0 || blink < until) until = blink;
-  }
-  return until < 0 ? -1 : std::max(0.0, until - now);
-}
-
 void WebHost::Speak() {
   std::string lines;
   for (const std::string& line : narrator.Changes(machine.screen)) lines += line + '\n';
@@ -118,7 +134,7 @@ void WebHost::WaitForInput() {
   Speak();
   Present();
   while (!TakeInput()) {
-    page.AwaitInput(AwaitLimit(-1));
+    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), -1));
     Present();
   }
 }
@@ -129,7 +145,7 @@ void WebHost::WaitUntil(double monotonicSeconds) {
     TakeInput();
     Present();
     if (page.NowSeconds() >= monotonicSeconds) return;
-    page.AwaitInput(AwaitLimit(monotonicSeconds));
+    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), monotonicSeconds));
   }
 }
 
@@ -138,11 +154,12 @@ void WebHost::AwaitRestart() {
   page.OfferRestart(true);
   for (;;) {
     Present();
-    const bool restart = std::any_of(events.begin(), events.end(),
-                                     [](const Event& event) { return event.key || event.buttons != 0; });
+    const bool restart = std::any_of(events.begin(), events.end(), [](const Event& event) {
+      return event.kind == Event::Kind::Key || event.buttons != 0;
+    });
     events.clear();
     if (restart) break;
-    page.AwaitInput(AwaitLimit(-1));
+    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), -1));
   }
   page.OfferRestart(false);
 }

@@ -17,6 +17,7 @@
 #include "hosts/web/page_pointer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/pointer_input.h"
 
 namespace Hosts {
 
@@ -39,7 +40,11 @@ class WebHost final : public Pc::Host {
   // The page's events, which come while the game waits. KeyDown returns
   // whether the key is the game's; the browser keeps the others.
   bool KeyDown(const PageKey& key);
-  void PointerAt(Vga::VirtualPixel point, int buttons);
+  // A finger or a pen where it touches, in virtual pixels (off the screen:
+  // its nearest point), with the buttons held.
+  void PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons);
+  // A mouse's movement, in virtual pixels, with the buttons held.
+  void PointerMoved(double dx, double dy, int buttons);
   // The player switched the sound, or the page's audio started.
   void SoundSwitched();
 
@@ -55,30 +60,34 @@ class WebHost final : public Pc::Host {
   Pc::WallClockTime LocalTime() override { return page.LocalTime(); }
   void Bell() override {}  // a page has no bell of its own
   void ShiftFlagsWritten(std::uint8_t) override {}  // nor lock lights to set
+  void TakeWaitingInput() override;
 
  private:
   struct Event {
-    std::optional<Pc::BiosKey> key;  // else a pointer event
-    Vga::VirtualPixel point;
+    enum class Kind { Key, Place, Motion } kind = Kind::Key;
+    Pc::BiosKey key;
+    double x = 0;  // the place, or the motion
+    double y = 0;
+    bool onScreen = true;
     int buttons = 0;
+    bool changesButtons = false;  // from those of the pointer event before
   };
 
   void Present();
   // Tells the page's listener what changed since the last wait.
   void Speak();
-  // Gives queued events to the machine, up to the first that changes the
-  // buttons: the game polls them, and a press and its release given at once
-  // would never be seen. True when something reached the machine.
+  // A pointer event, queued; moves between two button changes count only
+  // where they end.
+  void QueuePointer(Event event);
+  // Gives queued events to the machine in their order, up to the first
+  // that changes the mouse's buttons. True when something reached it.
   bool TakeInput();
-  // How long the page may wait before the picture must change: until the
-  // deadline (negative: none) or the cursor's next blink, as the VGA
-  // blinks it.
-  double AwaitLimit(double deadlineSeconds);
 
   Pc::Machine& machine;
   Page& page;
   std::deque<Event> events;
-  int buttons = 0;
+  Pc::PointerInput pointerInput;
+  int queuedButtons = 0;  // those of the last pointer event queued
   bool painted = false;
   bool cursorLit = false;
   std::optional<Pc::TextPointer> pointer;  // as last painted

@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,6 +16,8 @@
 #include "hosts/window/x11_errors.h"
 #include "hosts/window/x11_window_size.h"
 #include "pc/clock.h"
+#include "pc/pointer_input.h"
+#include "pc/wait_time.h"
 
 namespace Hosts {
 
@@ -34,6 +34,7 @@ namespace {
 // Room left on the desktop for the window's title bar and frame.
 constexpr int DecorationAllowance = 64;
 
+// The driver's bit for an SDL button: 1 left, 2 right, 4 middle.
 int ButtonBit(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -43,11 +44,10 @@ int ButtonBit(Uint8 button) {
   }
 }
 
-// How long SDL waits for a deadline: rounded up, so that it has passed.
-int TimeoutMs(double seconds) {
-  if (seconds <= 0) return 0;
-  const double ms = std::ceil(seconds * 1000.0);
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+// The driver's bits for SDL's button mask.
+int DriverButtons(Uint32 state) {
+  return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
+         ((state & SDL_BUTTON_MMASK) ? 4 : 0);
 }
 
 }  // namespace
@@ -65,8 +65,8 @@ struct WindowHost::Window {
   bool redrawAll = true;  // the window's pixels are to be drawn anew
   bool showAgain = false;  // the window's pixels are to be shown again as they are
   NumLockKey numLock;
-  int buttons = 0;
-  int ignoredButtons = 0;  // pressed outside the pointer's window: no click
+  int buttonsReported = 0;  // held, as SDL's events so far tell
+  Pc::PointerInput pointer;  // the real pointer, on its way to the mouse
   bool systemPointerShown = true;
   double pointerX = -1;  // the real pointer in window pixels; negative while outside
   double pointerY = -1;
@@ -86,6 +86,18 @@ struct WindowHost::Window {
   void ShowSystemPointer(bool show);
   // The real pointer's place in window pixels, from a point in window units.
   void TakePointer(Sint32 x, Sint32 y);
+
+  // The steps of taking SDL's events in:
+  // the window closed, resized, shown again, left by the pointer or the
+  // focus;
+  void FollowWindowEvent(const SDL_WindowEvent& event);
+  // a key to the keyboard (true), or Alt+Enter to the full screen;
+  bool TakeKeyPress(const SDL_KeyboardEvent& event, Pc::Keyboard& keyboard);
+  // the real pointer's moves and buttons, to the pointer input.
+  void ReportMotion(const SDL_MouseMotionEvent& event);
+  void ReportButton(const SDL_MouseButtonEvent& event);
+  // The real pointer at a point in window units, with the buttons held.
+  void ReportPointer(Sint32 x, Sint32 y);
 };
 
 WindowHost::Window::~Window() {
@@ -222,6 +234,66 @@ void WindowHost::Window::TakePointer(Sint32 x, Sint32 y) {
   pointerY = scaled ? (y + 0.5) * surface->h / windowHeight : y + 0.5;
 }
 
+void WindowHost::Window::FollowWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // At once, wherever the game is, as an ending signal does.
+      Pc::Terminate(0);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      FollowWindowSize();
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      pointerX = pointerY = -1;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Buttons held as the window lost the pointer are released.
+      buttonsReported = 0;
+      pointer.FocusLost();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Exposed();
+      break;
+    default:
+      break;
+  }
+}
+
+bool WindowHost::Window::TakeKeyPress(const SDL_KeyboardEvent& event, Pc::Keyboard& keyboard) {
+  const SDL_Keysym key = event.keysym;
+  numLock.Pressed(key.scancode);
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (key.mod & KMOD_ALT) != 0) {
+    if (event.repeat == 0) SwitchFullScreen();
+    return false;
+  }
+  const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, keyboard);
+  if (!bios) return false;
+  keyboard.Push(*bios);
+  return true;
+}
+
+void WindowHost::Window::ReportMotion(const SDL_MouseMotionEvent& event) {
+  buttonsReported = DriverButtons(event.state);
+  ReportPointer(event.x, event.y);
+}
+
+void WindowHost::Window::ReportButton(const SDL_MouseButtonEvent& event) {
+  const int bit = ButtonBit(event.button);
+  if (bit == 0) return;
+  buttonsReported = event.type == SDL_MOUSEBUTTONDOWN ? buttonsReported | bit : buttonsReported & ~bit;
+  ReportPointer(event.x, event.y);
+}
+
+void WindowHost::Window::ReportPointer(Sint32 x, Sint32 y) {
+  TakePointer(x, y);
+  int pictureX = 0;
+  int pictureY = 0;
+  layout.PicturePixelAt(pointerX, pointerY, pictureX, pictureY);
+  // Beyond the picture the nearest cell, but off the screen.
+  const Vga::VirtualPixel at = Vga::VirtualPixelAt(pictureX, pictureY);
+  pointer.PointerAt(at.x, at.y, layout.Contains(pointerX, pointerY), buttonsReported);
+}
+
 WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
     : window(std::make_unique<Window>()), machine(pcMachine) {
   // Without a display SDL falls back to its offscreen driver, and the game
@@ -273,6 +345,7 @@ void WindowHost::Present() {
 }
 
 bool WindowHost::TakeInput() {
+  using Taken = Pc::PointerInput::Taken;
   Window& w = *window;
   bool delivered = false;
   SDL_Event event;
@@ -281,118 +354,48 @@ bool WindowHost::TakeInput() {
       case SDL_QUIT:
         Pc::Terminate(0);
       case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            // At once, wherever the game is, as an ending signal does.
-            Pc::Terminate(0);
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            w.FollowWindowSize();
-            break;
-          case SDL_WINDOWEVENT_LEAVE:
-            w.pointerX = w.pointerY = -1;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Buttons held as the window lost the pointer are released.
-            if (w.buttons != 0) {
-              w.buttons = 0;
-              w.ignoredButtons = 0;
-              machine.mouse.HostSetButtons(0);
-              return true;
-            }
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            w.Exposed();
-            break;
-          default:
-            break;
-        }
+        w.FollowWindowEvent(event.window);
         break;
-      case SDL_KEYDOWN: {
-        const SDL_Keysym key = event.key.keysym;
-        w.numLock.Pressed(key.scancode);
-        const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-        if (enter && (key.mod & KMOD_ALT) != 0) {
-          if (event.key.repeat == 0) w.SwitchFullScreen();
-          break;
-        }
-        if (const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, machine.keyboard)) {
-          machine.keyboard.Push(*bios);
-          delivered = true;
-        }
+      case SDL_KEYDOWN:
+        delivered |= w.TakeKeyPress(event.key, machine.keyboard);
         break;
-      }
       case SDL_KEYUP:
         w.numLock.Released(event.key.keysym.scancode, machine.keyboard);
         break;
-      case SDL_MOUSEMOTION: {
-        w.TakePointer(event.motion.x, event.motion.y);
-        int x = 0;
-        int y = 0;
-        w.layout.PicturePixelAt(w.pointerX, w.pointerY, x, y);
-        const Vga::VirtualPixel at = Vga::VirtualPixelAt(x, y);
-        machine.mouse.HostMoveTo(at.x, at.y);
-        delivered = true;
+      case SDL_MOUSEMOTION:
+        w.ReportMotion(event.motion);
         break;
-      }
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int bit = ButtonBit(event.button.button);
-        if (bit == 0) break;
-        w.TakePointer(event.button.x, event.button.y);
-        int x = 0;
-        int y = 0;
-        w.layout.PicturePixelAt(w.pointerX, w.pointerY, x, y);
-        const Vga::VirtualPixel at = Vga::VirtualPixelAt(x, y);
-        const Pc::MouseDriver& driver = machine.mouse;
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-          // The PC's pointer cannot leave the window the game set; the real
-          // one can, and a press on a cell out there is no click, nor its
-          // release.
-          const int row = Pc::MouseDriver::RowOfPixel(at.y);
-          const int column = Pc::MouseDriver::ColumnOfPixel(at.x);
-          const bool inside = w.layout.Contains(w.pointerX, w.pointerY) &&
-                              row >= Pc::MouseDriver::RowOfPixel(driver.MinY()) &&
-                              row <= Pc::MouseDriver::RowOfPixel(driver.MaxYLimit()) &&
-                              column >= Pc::MouseDriver::ColumnOfPixel(driver.MinX()) &&
-                              column <= Pc::MouseDriver::ColumnOfPixel(driver.MaxXLimit());
-          if (!inside) {
-            w.ignoredButtons |= bit;
-            break;
-          }
-          w.buttons |= bit;
-        } else {
-          if (w.ignoredButtons & bit) {
-            w.ignoredButtons &= ~bit;
-            break;
-          }
-          if ((w.buttons & bit) == 0) break;
-          w.buttons &= ~bit;
-        }
-        machine.mouse.HostMoveTo(at.x, at.y);
-        machine.mouse.HostSetButtons(w.buttons);
-        // The game polls the buttons: the rest of the events wait until it
-        // has seen this change.
-        return true;
-      }
+      case SDL_MOUSEBUTTONUP:
+        w.ReportButton(event.button);
+        break;
       default:
         break;
     }
+    // The game polls the buttons: after a change of them the rest of the
+    // events wait in SDL's queue until it has seen it.
+    const Taken taken = w.pointer.GiveTo(machine.mouse);
+    if (taken == Taken::ButtonsChanged) return true;
+    delivered |= taken == Taken::Moved;
   }
   return delivered;
+}
+
+void WindowHost::TakeWaitingInput() {
+  // SDL's queue and what the display has sent since.
+  while (TakeInput()) {
+  }
 }
 
 void WindowHost::AwaitEvent(double timeoutSeconds) {
   Window& w = *window;
   const double now = MonotonicSeconds();
-  if (machine.screen.Cursor().visible) {
-    const double blink = Vga::NextCursorBlinkChange(now) - now;
-    if (timeoutSeconds < 0 || blink < timeoutSeconds) timeoutSeconds = blink;
-  }
+  const double limitSeconds = Pc::WaitLimitSeconds(machine.screen, now, timeoutSeconds < 0 ? -1 : now + timeoutSeconds);
   // Events stay queued for TakeInput.
-  if (timeoutSeconds < 0) {
+  if (limitSeconds < 0) {
     w.sdl->WaitEvent(nullptr);
   } else {
-    w.sdl->WaitEventTimeout(nullptr, TimeoutMs(timeoutSeconds));
+    w.sdl->WaitEventTimeout(nullptr, Pc::TimeoutMs(limitSeconds));
   }
 }
 

@@ -41,11 +41,13 @@ class WindowHost final : public Pc::Host {
   Pc::WallClockTime LocalTime() override;
   void Bell() override;
   void ShiftFlagsWritten(std::uint8_t flags) override;
+  void TakeWaitingInput() override;
 
  private:
   // Draws what changed and shows it.
   void Present();
-  // Takes the window's events in; true when input reached the machine.
+  // Takes the window's events in, up to the first that changes the mouse's
+  // buttons; true when input reached the machine.
   bool TakeInput();
   // Blocks until an event comes, the time (if not negative) has passed, or
   // the cursor's blink is due.

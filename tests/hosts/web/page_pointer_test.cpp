@@ -32,8 +32,45 @@ TEST(PagePointerTest, PointsOfTheShownPictureAreTheDriversPixels) {
   for (const Case& c : cases) EXPECT_EQ(DriverPointAt(c.x, c.y, 1476, 828), c.expected) << c.name;
 }
 
-TEST(PagePointerTest, APictureNotShownAtAllPointsAtTheCorner) {
+TEST(PagePointerTest, APictureNotShownAtAllPointsAtTheCornerOffThePicture) {
   EXPECT_EQ(DriverPointAt(10, 10, 0, 0), (VirtualPixel{0, 0}));
+  EXPECT_FALSE(Hosts::OnPicture(10, 10, 0, 0));
+}
+
+TEST(PagePointerTest, OnlyPointsOfTheShownPictureAreOnIt) {
+  struct Case {
+    double x;
+    double y;
+    bool on;
+  };
+  const Case cases[] = {{0, 0, true}, {1475.9, 827.9, true}, {5, 5, true}, {-0.1, 5, false},
+                        {1476, 5, false}, {5, 828, false}, {std::nan(""), 5, false}};
+  for (const Case& c : cases) EXPECT_EQ(Hosts::OnPicture(c.x, c.y, 1476, 828), c.on) << c.x << "," << c.y;
+}
+
+TEST(PagePointerTest, AMouseMovingOverTheShownPictureMovesTheDriversPixels) {
+  using Hosts::DriverMotion;
+  // Shown twice its size as above: a cell is 18x32 of the page's pixels,
+  // 8x8 of the driver's.
+  struct Case {
+    const char* name;
+    double movementX;
+    double movementY;
+    double shownWidth;
+    DriverMotion expected;
+  };
+  const Case cases[] = {
+      {"a cell to the right and down", 18, 32, 1476, {8, 8}},
+      {"a cell to the left", -18, 0, 1476, {-8, 0}},
+      {"a page pixel, a fraction of the driver's", 1, 1, 1476, {4.0 / 9, 0.25}},
+      {"a picture not shown", 18, 32, 0, {0, 0}},
+      {"not a number", std::nan(""), 32, 1476, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const DriverMotion motion = Hosts::DriverMotionOf(c.movementX, c.movementY, c.shownWidth, 828);
+    EXPECT_NEAR(motion.dx, c.expected.dx, 1e-12) << c.name;
+    EXPECT_NEAR(motion.dy, c.expected.dy, 1e-12) << c.name;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,19 @@ class WebHostTest : public ::testing::Test {
 
   void Then(std::function<void()> step) { page.script.push_back(std::move(step)); }
   void Point(int row, int column, int buttons) {
-    host.PointerAt({Pc::MouseDriver::CellToPixelX(column), Pc::MouseDriver::CellToPixelY(row)}, buttons);
+    host.PointerAt({Pc::MouseDriver::CellToPixelX(column), Pc::MouseDriver::CellToPixelY(row)}, true, buttons);
+  }
+  // The game's window for the pointer and the pointer in it, as
+  // SetMouseWindow and SetMousePosition put them.
+  void GameWindow(int top, int left, int bottom, int right, int row, int column) {
+    machine.mouse.Reset();
+    machine.mouse.SetVerticalLimits(8 * top - 1, 8 * bottom - 1);
+    machine.mouse.SetHorizontalLimits(8 * left - 1, 8 * right - 1);
+    machine.mouse.SetPosition(8 * column - 1, 8 * row - 1);
+  }
+  std::pair<int, int> PointerCell() const {
+    const Pc::MouseStatus status = machine.mouse.Status();
+    return {Pc::MouseDriver::RowOfPixel(status.y), Pc::MouseDriver::ColumnOfPixel(status.x)};
   }
 };
 
@@ -84,6 +96,54 @@ TEST_F(WebHostTest, AClickThatCameAtOnceIsSeenAsAPressThenARelease) {
   EXPECT_FALSE(machine.keyboard.KeyWaiting());
   host.WaitForInput();
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'a', 30}));
+  EXPECT_EQ(page.waits.size(), 1u);
+}
+
+TEST_F(WebHostTest, ATouchOutsideThePointersWindowIsNoClick) {
+  GameWindow(17, 47, 17, 49, 17, 48);  // the "y/n" of the quit prompt
+  Then([&] {
+    Point(17, 40, 1);  // a finger that missed the answer by a few cells
+    Point(17, 47, 1);
+    Point(17, 47, 0);
+  });
+  host.WaitForInput();
+  EXPECT_EQ(machine.mouse.Status().buttons, 0);
+  EXPECT_EQ(PointerCell(), std::make_pair(17, 47));
+  Then([&] { Point(17, 49, 1); });
+  host.WaitForInput();
+  EXPECT_EQ(machine.mouse.Status().buttons, 1);
+  EXPECT_EQ(PointerCell(), std::make_pair(17, 49));
+}
+
+TEST_F(WebHostTest, AMouseMovesTheGamesPointerFromWhereTheGamePutIt) {
+  GameWindow(10, 32, 16, 47, 10, 45);  // the main menu
+  // A cell to the right in two moves, taken together; then a press where
+  // the pointer stands, however far the hand went past the window.
+  Then([&] {
+    host.PointerMoved(3, 0, 0);
+    host.PointerMoved(5, 0, 0);
+  });
+  host.WaitForInput();
+  EXPECT_EQ(PointerCell(), std::make_pair(10, 46));
+  Then([&] {
+    host.PointerMoved(0, 500, 0);
+    host.PointerMoved(0, 0, 1);
+  });
+  host.WaitForInput();
+  EXPECT_EQ(PointerCell(), std::make_pair(16, 46));
+  EXPECT_EQ(machine.mouse.Status().buttons, 1);
+}
+
+TEST_F(WebHostTest, WhatThePageGaveBeforeTheTypeAheadIsThrownAwayGoesToo) {
+  host.KeyDown(PageKey{"KeyA", "a", 0});
+  Point(12, 40, 1);
+  Point(12, 40, 0);
+  host.TakeWaitingInput();
+  machine.keyboard.DiscardTypeAhead();
+  EXPECT_EQ(machine.mouse.Status().buttons, 0);
+  Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
+  host.WaitForInput();
+  EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'b', 48}));
   EXPECT_EQ(page.waits.size(), 1u);
 }
 

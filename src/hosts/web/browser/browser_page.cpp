@@ -2,13 +2,13 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <vector>
 
 #include "hosts/speech/screen_speech.h"
 #include "hosts/vga/psf_font.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
+#include "pc/wait_time.h"
 
 // The page's side of each call is in web/page.js, in the object
 // ZifferonPage.
@@ -74,7 +74,7 @@ double BrowserPage::NowSeconds() { return Pc::MonotonicSeconds(); }
 Pc::WallClockTime BrowserPage::LocalTime() { return Pc::LocalTime(); }
 
 void BrowserPage::AwaitInput(double timeoutSeconds) {
-  PageAwaitInput(timeoutSeconds < 0 ? -1.0 : std::ceil(timeoutSeconds * 1000.0));
+  PageAwaitInput(Pc::TimeoutMs(timeoutSeconds));
 }
 
 void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
