@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <clocale>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +19,13 @@
 #include "hosts/terminal_control/terminal_signals.h"
 #include "pc/clock.h"
 #include "pc/scan_codes.h"
+#include "pc/wait_time.h"
 
 namespace Hosts {
 
 namespace {
 
 bool OverRemoteLink() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
-
-// How long a poll waits for a deadline: rounded up, so that the deadline
-// has passed when it returns; -1 for none.
-int TimeoutMs(double seconds) {
-  if (seconds < 0) return -1;
-  const double ms = std::ceil(seconds * 1000.0);
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
 
 // One line after another, each ended by a line feed, out at once.
 void WriteLines(const std::vector<std::string>& lines) {
@@ -173,7 +164,7 @@ bool LinesHost::TakeTyped() {
 
 void LinesHost::AwaitTerminal(double timeoutSeconds) {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal->signals.WakeDescriptor(), POLLIN, 0}};
-  poll(watched, 2, TimeoutMs(timeoutSeconds));
+  poll(watched, 2, Pc::TimeoutMs(timeoutSeconds));
   // A resize or a return from a stop changes nothing in plain lines.
   terminal->signals.TakeEvents();
 }
@@ -187,7 +178,7 @@ void LinesHost::HandOverScriptKey() {
     if (scriptEnded) Pc::Terminate(0);
     const std::optional<double> deadline = script.Deadline();
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, deadline ? TimeoutMs(std::max(0.0, *deadline - MonotonicSeconds())) : -1);
+    const int ready = poll(&input, 1, deadline ? Pc::TimeoutMs(std::max(0.0, *deadline - MonotonicSeconds())) : -1);
     if (ready == 0) {
       script.Expire(MonotonicSeconds());
       continue;
@@ -222,7 +213,7 @@ void LinesHost::WaitUntil(double monotonicSeconds) {
     const double left = monotonicSeconds - MonotonicSeconds();
     if (left <= 0) return;
     if (!terminal) {
-      poll(nullptr, 0, TimeoutMs(left));
+      poll(nullptr, 0, Pc::TimeoutMs(left));
       continue;
     }
     const std::optional<double> deadline = decoder.Deadline();
