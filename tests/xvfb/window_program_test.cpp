@@ -223,6 +223,9 @@ TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
 // after the switch.
 TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholePicture) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // The title's question first: a key typed before it is thrown away.
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("full_screen_title"));
   const struct Step {
     const char* name;
     const char* key;
