@@ -29,10 +29,14 @@ int main() {
   std::map<int, int> turnsByAttempts;
   int unsolved = 0;
   std::vector<double> microsecondsPerTurn;
+  // The turn's length at the stand-in PC's default pace, on the host's clock.
+  std::vector<double> pcSecondsPerTurn;
   for (int batch = 0; batch < Batches; ++batch) {
     const auto start = std::chrono::steady_clock::now();
     for (int turn = 0; turn < TurnsPerBatch; ++turn) {
+      const double startSeconds = host.MonotonicSeconds();
       Zifferon::PlayComputerTurn();
+      pcSecondsPerTurn.push_back(host.MonotonicSeconds() - startSeconds);
       ++turnsByAttempts[Zifferon::AttemptNumber];
       if (Zifferon::GuessScore.inPosition != 3) ++unsolved;
       host.ForgetTones();
@@ -52,5 +56,11 @@ int main() {
   std::printf("time per turn:           %.1f us (%.1f-%.1f), median of %d batches of %d turns\n",
               microsecondsPerTurn[Batches / 2], microsecondsPerTurn.front(), microsecondsPerTurn.back(), Batches,
               TurnsPerBatch);
+  std::sort(pcSecondsPerTurn.begin(), pcSecondsPerTurn.end());
+  const auto quantile = [&](double q) {
+    return pcSecondsPerTurn[static_cast<std::size_t>(q * static_cast<double>(pcSecondsPerTurn.size() - 1))];
+  };
+  std::printf("turn at the PC's pace:   median %.2f s, quartiles %.2f-%.2f s, 10-90%% %.2f-%.2f s, longest %.2f s\n",
+              quantile(0.5), quantile(0.25), quantile(0.75), quantile(0.1), quantile(0.9), pcSecondsPerTurn.back());
   return 0;
 }

@@ -2,6 +2,7 @@
 // of its own.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -19,9 +20,9 @@
 namespace {
 
 #if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal] [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--window | --terminal] [--mute] [--fast] [--help] [--version]\n";
 #else
-constexpr const char* Usage = "usage: zifferon [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--mute] [--fast] [--help] [--version]\n";
 #endif
 
 void PrintHelp() {
@@ -38,6 +39,8 @@ void PrintHelp() {
       "  --terminal  play in the terminal, also where the window would be the choice\n"
 #endif
       "  --mute      play without sound\n"
+      "  --fast      without a period PC's pace: the computer's search takes no\n"
+      "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"
 #if ZIFFERON_WITH_WINDOW
@@ -59,11 +62,15 @@ int StandardOutputStatus() {
 
 enum class Place { Chosen, Terminal, Window };
 
+// The stand-in PC's speed: a period PC's, or with --fast no pace at all.
+double drawSeconds = Pc::Processor::PeriodDrawSeconds;
+
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
 template <typename HostType, typename... Settings>
 int Play(bool mute, const Settings&... settings) {
   Pc::Machine machine;
+  machine.processor.drawSeconds = drawSeconds;
   try {
     // Ends after the host: the player has the terminal back (or the window
     // closed) while the sound library takes its time to go.
@@ -115,6 +122,8 @@ int RunGame(Place place, bool mute) {
 
 int main(int argc, char** argv) {
   bool mute = false;
+  const char* fast = std::getenv("ZIFFERON_FAST");
+  if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) drawSeconds = 0;
   Place place = Place::Chosen;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -127,6 +136,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
+    } else if (std::strcmp(argv[i], "--fast") == 0) {
+      drawSeconds = 0;
 #if ZIFFERON_WITH_WINDOW
     } else if (std::strcmp(argv[i], "--window") == 0) {
       place = Place::Window;

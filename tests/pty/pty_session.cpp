@@ -56,14 +56,15 @@ std::string Utf8(std::uint32_t character) {
   return bytes;
 }
 
-// The child's environment: ours, with the terminal's type, a UTF-8 locale
-// and the test's own entries.
+// The child's environment: ours, with the terminal's type, a UTF-8 locale,
+// the game without its period pace (so that the computer's turns take no
+// time to watch) and the test's own entries.
 std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
   std::vector<std::string> entries;
   const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   const auto replaced = [&](const std::string& entryName) {
-    if (entryName == "TERM" || entryName == "LINES" || entryName == "COLUMNS" ||
-        entryName == "NO_COLOR" || entryName == "LANG" || entryName.starts_with("LC_"))
+    if (entryName == "TERM" || entryName == "LINES" || entryName == "COLUMNS" || entryName == "NO_COLOR" ||
+        entryName == "LANG" || entryName.starts_with("LC_") || entryName == "ZIFFERON_FAST")
       return true;
     for (const std::string& extra : options.environment) {
       if (name(extra) == entryName) return true;
@@ -79,6 +80,11 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
     if (name(extra) == "LC_ALL") localeGiven = true;
   }
   if (!localeGiven) entries.emplace_back("LC_ALL=C.UTF-8");
+  bool paceGiven = false;
+  for (const std::string& extra : options.environment) {
+    if (name(extra) == "ZIFFERON_FAST") paceGiven = true;
+  }
+  if (!paceGiven) entries.emplace_back("ZIFFERON_FAST=1");
   for (const std::string& extra : options.environment) {
     if (extra.back() != '=') entries.push_back(extra);
   }

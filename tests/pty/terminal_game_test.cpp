@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +22,13 @@ int ComputerAttempts(const PtySession& session) {
   const std::string label = session.TextAt(21, ComputerColumn - 1, 10);
   if (label.rfind("Attempt ", 0) != 0) return 0;
   return std::atoi(label.c_str() + 8);
+}
+
+// An index as the search shows it: right-aligned in three cells.
+std::string FormatIndex(int index) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%3d", index);
+  return text;
 }
 
 bool ThreeDifferentDigits(const std::string& text) {
@@ -93,6 +102,73 @@ TEST(TerminalGame, ByKeysAgainstTheComputerOnTheSameNumberThenAFreshSecondGame) 
   EXPECT_EQ(session.TextAt(3, PlayerColumn(1), 3), "Bob");
   EXPECT_EQ(session.TextAt(3, ComputerColumn, 3), "   ");
   EXPECT_EQ(session.TextAt(22, PlayerColumn(1) - 1, 3), "   ");
+}
+
+// At the period PC's pace the computer's search is seen: index numbers in
+// black on white flicker over its attempt until the green guess stands
+// there. Ctrl+C ends the game at once meanwhile, as in any wait.
+TEST(TerminalGame, AtThePcsPaceTheSearchFlickersAndCtrlCEndsItAtOnce) {
+  for (const bool interrupt : {false, true}) {
+    SCOPED_TRACE(interrupt ? "Ctrl+C during the search" : "the whole turn");
+    PtySession session(ZIFFERON_BINARY, Terminal(25, 80, {"ZIFFERON_FAST="}));
+    GoToMainMenu(session);
+    StartGame(session, 1);
+    EnterNames(session, {"Ann"});
+    WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
+    session.WriteInput("y");
+    WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
+    session.WriteInput("y");
+    PlayLosingTurn(session, PlayerColumn(1));
+    if (HasFatalFailure()) return;
+    WaitForPcText(session, {}, 25, 64, "Press any key...");
+    session.WriteInput(" ");
+
+    // Per attempt, the indices seen at its cells before its guess.
+    std::vector<std::vector<std::string>> drawn(MaxAttempts + 1);
+    bool badIndex = false;
+    const auto watch = [&] {
+      for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        const int row = 4 + attempt;
+        if (ForegroundAt(session, row, ComputerColumn) != Black || BackgroundAt(session, row, ComputerColumn) != White)
+          continue;
+        const std::string text = session.TextAt(row, ComputerColumn, 3);
+        const int index = std::atoi(text.c_str());
+        badIndex = badIndex || index < 1 || index > 720 || FormatIndex(index) != text;
+        std::vector<std::string>& seen = drawn[static_cast<std::size_t>(attempt)];
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+      }
+    };
+    if (interrupt) {
+      // Into the turn's later attempts, whose picks draw many indices.
+      ASSERT_TRUE(session.WaitUntil(
+          [&] {
+            watch();
+            for (std::size_t attempt = 2; attempt < drawn.size(); ++attempt)
+              if (!drawn[attempt].empty()) return true;
+            return false;
+          },
+          TimeoutSeconds));
+      session.WriteInput("\x03");
+      const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+      ASSERT_TRUE(status.has_value()) << "still running";
+      EXPECT_TRUE(EndedBySignal(status, SIGINT)) << "wait status " << *status;
+      EXPECT_NE(session.TextAt(25, 61, 14), "Another Round?") << "the turn ran to its end first";
+      ExpectTerminalRestored(session);
+      continue;
+    }
+    ASSERT_TRUE(session.WaitUntil(
+        [&] {
+          watch();
+          return session.TextAt(25, 61, 14) == "Another Round?";
+        },
+        TimeoutSeconds));
+    EXPECT_FALSE(badIndex);
+    std::size_t mostSeen = 0;
+    for (const std::vector<std::string>& seen : drawn) mostSeen = std::max(mostSeen, seen.size());
+    EXPECT_GE(mostSeen, 2u) << "no attempt showed two indices before its guess";
+    const int lastRow = 4 + ComputerAttempts(session);
+    EXPECT_EQ(ForegroundAt(session, lastRow, ComputerColumn), Green);
+  }
 }
 
 // A block of PC cells the game keeps the pointer in.

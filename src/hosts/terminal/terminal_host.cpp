@@ -47,9 +47,14 @@ struct TerminalHost::Terminal {
   std::deque<MouseReport> mouseReports;
   bool readingClicks = false;  // the game read the mouse before its last wait
   bool repaintNeeded = false;
+  double shownSeconds = -1;  // when the screen was last shown
 };
 
 namespace {
+
+// While the game runs, the screen is shown no more often than this, so that
+// a terminal over a slow link keeps up with what it is sent.
+constexpr double FrameSeconds = 1.0 / 60;
 
 // A report that stands for every button let go (the focus went elsewhere),
 // the pointer staying where it is.
@@ -104,6 +109,7 @@ void TerminalHost::Present() {
   // is drawn, so that what the player sees can already be clicked.
   t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks || t.buttonsHeld != 0);
   t.painter.Paint(machine, t.layout);
+  t.shownSeconds = MonotonicSeconds();
 }
 
 void TerminalHost::FollowSignals() {
@@ -273,13 +279,22 @@ void TerminalHost::WaitForInput() {
 }
 
 void TerminalHost::WaitUntil(double monotonicSeconds) {
-  Present();  // what the game drew before pausing is seen during the pause
+  // What the game drew before pausing is seen during the pause, as the next
+  // frame: a game that pauses often (the computer's search) is shown at the
+  // frame rate, each frame what changed since the last.
+  const double frameAt = terminal->shownSeconds + FrameSeconds;
+  bool shown = false;
   for (;;) {
     TakeInput();
     FollowSignals();
-    if (terminal->repaintNeeded) Present();
-    const double left = monotonicSeconds - MonotonicSeconds();
+    const double now = MonotonicSeconds();
+    if (terminal->repaintNeeded || (!shown && now >= frameAt)) {
+      Present();
+      shown = true;
+    }
+    double left = monotonicSeconds - now;
     if (left <= 0) return;
+    if (!shown) left = std::min(left, frameAt - now);
     const double sequenceLeft = SequenceTimeout();
     AwaitActivity(sequenceLeft < 0 ? left : std::min(left, sequenceLeft));
   }
