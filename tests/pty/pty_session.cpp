@@ -158,7 +158,7 @@ int NearestVgaColor(Rgb color) {
 }
 
 PtySession::PtySession(const std::string& program, const Options& options)
-    : rows(options.rows), columns(options.columns) {
+    : rows(options.rows), columns(options.columns), answers(options.answers) {
   terminal = vterm_new(rows, columns);
   vterm_set_utf8(terminal, 1);
   vterm_output_set_callback(terminal, &PtySession::OnOutput, this);
@@ -206,6 +206,25 @@ void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
   if (session->keysCaptured != nullptr) {
     session->keysCaptured->append(bytes, length);
+    return;
+  }
+  if (session->answering && session->answers != Answers::All) {
+    if (session->answers == Answers::None) return;
+    // The device attributes only: control strings (DECRQSS's) dropped.
+    std::string kept;
+    for (std::size_t i = 0; i < length; ++i) {
+      const char byte = bytes[i];
+      if (session->inControlString) {
+        if (byte == '\\' && i > 0 && bytes[i - 1] == '\x1b') session->inControlString = false;
+        continue;
+      }
+      if (byte == '\x1b' && i + 1 < length && bytes[i + 1] == 'P') {
+        session->inControlString = true;
+        continue;
+      }
+      kept += byte;
+    }
+    if (!kept.empty()) session->Send(kept.data(), kept.size(), false);
     return;
   }
   // From inside libvterm: its screen must not take output meanwhile.
@@ -349,7 +368,9 @@ bool PtySession::Pump(double timeoutSeconds) {
     return false;
   }
   output.append(bytes, static_cast<std::size_t>(count));
+  answering = true;
   vterm_input_write(terminal, bytes, static_cast<std::size_t>(count));
+  answering = false;
   return true;
 }
 

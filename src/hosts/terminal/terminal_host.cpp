@@ -141,6 +141,10 @@ void TerminalHost::ReadTerminal(std::vector<InputEvent>& events) {
     t.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, numLock, events);
   }
   t.decoder.Expire(nowSeconds, events);
+  if (t.session.FollowAnswers(t.decoder.TakeAnswers())) {
+    t.painter.TakeDirectColor();
+    t.repaintNeeded = true;
+  }
 }
 
 bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
