@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "computer/computer.h"
@@ -29,10 +30,20 @@ int main() {
   std::map<int, int> turnsByAttempts;
   int unsolved = 0;
   std::vector<double> microsecondsPerTurn;
+  // The turn's length at the stand-in PC's default pace, on the host's clock;
+  // of all turns, and of those whose last pick had one candidate left.
+  std::vector<double> pcSecondsPerTurn;
+  std::vector<double> pcSecondsToTheLastCandidate;
   for (int batch = 0; batch < Batches; ++batch) {
     const auto start = std::chrono::steady_clock::now();
     for (int turn = 0; turn < TurnsPerBatch; ++turn) {
+      const double startSeconds = host.MonotonicSeconds();
       Zifferon::PlayComputerTurn();
+      pcSecondsPerTurn.push_back(host.MonotonicSeconds() - startSeconds);
+      // After the last guess no candidate is struck: those live were its choice.
+      const auto live = std::count_if(Zifferon::CandidateList.begin() + 1, Zifferon::CandidateList.end(),
+                                      [](const std::string& entry) { return entry != Zifferon::StrikeMark; });
+      if (live == 1) pcSecondsToTheLastCandidate.push_back(pcSecondsPerTurn.back());
       ++turnsByAttempts[Zifferon::AttemptNumber];
       if (Zifferon::GuessScore.inPosition != 3) ++unsolved;
       host.ForgetTones();
@@ -52,5 +63,22 @@ int main() {
   std::printf("time per turn:           %.1f us (%.1f-%.1f), median of %d batches of %d turns\n",
               microsecondsPerTurn[Batches / 2], microsecondsPerTurn.front(), microsecondsPerTurn.back(), Batches,
               TurnsPerBatch);
+  const auto report = [](const char* label, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const auto quantile = [&](double q) {
+      return seconds[static_cast<std::size_t>(q * static_cast<double>(seconds.size() - 1))];
+    };
+    std::printf("%s median %.2f s, quartiles %.2f-%.2f s, 10-90%% %.2f-%.2f s, longest %.2f s (%zu turns)\n", label,
+                quantile(0.5), quantile(0.25), quantile(0.75), quantile(0.1), quantile(0.9), seconds.back(),
+                seconds.size());
+    return quantile(0.5);
+  };
+  std::printf("the turn at the period PC's pace (%.1f ms a draw), on the PC's clock:\n",
+              1000 * Pc::Processor::PeriodDrawSeconds);
+  report("  every turn:           ", pcSecondsPerTurn);
+  const double median = report("  down to one candidate:", pcSecondsToTheLastCandidate);
+  // "About" 1 s: from 0.8 s, a fifth less.
+  std::printf("  goal: the median turn that narrows to one candidate about 1 to 3 s (0.8-3): %s\n",
+              median >= 0.8 && median <= 3 ? "met" : "MISSED");
   return 0;
 }

@@ -402,6 +402,9 @@ GameFigures PlayScriptedGame(const ColorMode& mode) {
   options.columns = Columns;
   options.arguments = {"--mute"};
   options.environment = {std::string("COLORTERM=") + mode.colorTerm};
+  // A terminal of the mode's colours: it does not say it takes 24-bit
+  // colour when asked, as libvterm would.
+  options.answers = PtySession::Answers::AttributesOnly;
   PtySession session(ZIFFERON_BINARY, options);
   ScreenRecorder recorder(session);
   Bench::ByteBound bound(Rows, Columns, mode.direct);
@@ -476,6 +479,76 @@ GameFigures PlayScriptedGame(const ColorMode& mode) {
   return figures;
 }
 
+// --- The computer's turns at the period PC's pace ---
+
+constexpr int ComputerTurns = 12;
+// The goals: a turn's processor time against its length, and what the
+// terminal is sent beyond the lower bound of the turn's screens against
+// what 60 frames a second of the search can carry, each frame one index
+// over an attempt (a cursor move, a colour, three characters: 40 bytes at
+// most).
+constexpr double TurnCpuGoalPercent = 5;
+constexpr double FramesPerSecond = 60;
+constexpr double FrameBytes = 40;
+
+struct TurnFigures {
+  std::vector<double> seconds;
+  std::vector<double> cpuMs;
+  std::vector<double> bytes;
+  std::vector<double> flickerBytesPerSecond;  // beyond the bound of the screens before and after
+};
+
+// One player who loses each round with 999, the computer on the same
+// number, round after round; each computer turn timed from the key that
+// starts it to "Another Round?".
+TurnFigures MeasureComputerTurns() {
+  PtySession::Options options = OptionsFor(Muted(), {"ZIFFERON_FAST="});
+  PtySession session(ZIFFERON_BINARY, options);
+  ScreenRecorder recorder(session);
+  Bench::ByteBound bound(Rows, Columns, Bench::DirectColors::Rgb);
+  Reach(recorder, MouseQuestion, "title");
+  const pid_t pid = ProcessOf(Muted());
+  const auto type = [&](const std::string& key, const Landmark& landmark, const std::string& where) {
+    session.WriteInput(key);
+    Reach(recorder, landmark, where);
+  };
+  type("n", TitlePrompt, "title prompt");
+  type(" ", MenuQuit, "main menu");
+  type("\r", {14, 34, "How many players?"}, "players question");
+  type("1", {16, 36, "Enter the name(s)..."}, "name field");
+  type("A", {18, 42, "A"}, "name typed");
+  type("\r", {20, 44, "Can I play, too?"}, "computer question");
+  type("y", {21, 42, "Same hidden number"}, "same number question");
+  session.WriteInput("y");
+  TurnFigures figures;
+  for (int round = 1; round <= ComputerTurns; ++round) {
+    for (int attempt = 1; attempt <= Guesses; ++attempt) {
+      const std::string counter = "Attempt " + std::to_string(attempt) + " ";
+      Reach(recorder, {21, 6, counter.c_str()}, "round " + std::to_string(round) + ", guess " + std::to_string(attempt));
+      session.WriteInput("999\r");
+    }
+    Reach(recorder, {25, 64, "Press any key..."}, "end of the player's turn");
+    Require(recorder.WaitForQuiet(StepQuietSeconds, StepTimeoutSeconds), "the player's turn never came to rest");
+    const Bench::TerminalState shown = StateOf(session);
+    const Bench::ProcessorTime cpuBefore = Bench::ProcessorTimeOf(pid);
+    const std::size_t bytesBefore = session.Output().size();
+    const double start = NowSeconds();
+    session.WriteInput(" ");
+    Require(recorder.WaitUntil([&] { return session.TextAt(25, 61, 14) == "Another Round?"; }, StepTimeoutSeconds),
+            "the computer's turn never ended");
+    figures.seconds.push_back(NowSeconds() - start);
+    const Bench::ProcessorTime cpuAfter = Bench::ProcessorTimeOf(pid);
+    figures.cpuMs.push_back(1000 * (cpuAfter.runningKnown ? cpuAfter.runningSeconds - cpuBefore.runningSeconds
+                                                          : cpuAfter.statSeconds - cpuBefore.statSeconds));
+    figures.bytes.push_back(static_cast<double>(session.Output().size() - bytesBefore));
+    Require(recorder.WaitForQuiet(StepQuietSeconds, StepTimeoutSeconds), "the turn's end never came to rest");
+    const double beyond = figures.bytes.back() - static_cast<double>(bound.Step(shown, StateOf(session)));
+    figures.flickerBytesPerSecond.push_back(beyond / figures.seconds.back());
+    session.WriteInput("y");
+  }
+  return figures;
+}
+
 // --- The report ---
 
 std::string Verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -547,6 +620,9 @@ int main() {
     games.push_back(Take<GameFigures>(failures, std::string("scripted game, ") + mode.name,
                                       [&] { return PlayScriptedGame(mode); }));
   }
+
+  const std::optional<TurnFigures> turns =
+      Take<TurnFigures>(failures, "the computer's turns", [] { return MeasureComputerTurns(); });
 
   const std::optional<LargeTerminalFigures> largeWindow = Take<LargeTerminalFigures>(
       failures, "a terminal of 320x150", [] { return MeasureLargeTerminal(std::nullopt); });
@@ -641,6 +717,27 @@ int main() {
     const double floorPeak = SpreadOf(starts[0].peakKb).median;
     PrintLine("muted, peak resident over the whole game", Format("%.1f MB", static_cast<double>(games[1]->peakKb) / 1024),
               RatioGoal(static_cast<double>(games[1]->peakKb), floorPeak, MutedMemoryGoal));
+  }
+
+  std::printf("\nThe computer's turn at the period PC's pace, %d turns, muted, exact colours (goals: processor\n"
+              "time under %.0f%% of the turn; bytes no more than %.0f frames a second of %.0f bytes carry)\n",
+              ComputerTurns, TurnCpuGoalPercent, FramesPerSecond, FrameBytes);
+  if (turns) {
+    PrintLine("the turn, from the key to \"Another Round?\"", ShowSpread(SpreadOf(turns->seconds), "s"),
+              "(the spread over many turns: zifferon_bench)");
+    std::vector<double> cpuPercent;
+    for (std::size_t t = 0; t < turns->seconds.size(); ++t) cpuPercent.push_back(turns->cpuMs[t] / (10 * turns->seconds[t]));
+    const Spread cpu = SpreadOf(cpuPercent);
+    PrintLine("processor time", ShowSpread(SpreadOf(turns->cpuMs), "ms") + Format(", %.2f%% of the turn", cpu.median),
+              Format("goal: under %.0f%% (highest %.2f%%): ", TurnCpuGoalPercent, cpu.high) +
+                  Verdict(cpu.high < TurnCpuGoalPercent));
+    const Spread rate = SpreadOf(turns->flickerBytesPerSecond);
+    PrintLine("bytes sent", ShowSpread(SpreadOf(turns->bytes), "B"));
+    PrintLine("  of them beyond the screens' bound, a second", ShowSpread(rate, "B"),
+              Format("goal: <= %.0f B (%.0f x %.0f): ", FramesPerSecond * FrameBytes, FramesPerSecond, FrameBytes) +
+                  Verdict(rate.high <= FramesPerSecond * FrameBytes));
+  } else {
+    PrintLine("(failed)", "");
   }
 
   std::printf("\nA terminal that says it is %dx%d, muted, drawn on its top left %dx%d, against a terminal of\n"

@@ -1,18 +1,22 @@
 // Feeds arbitrary streams of terminal input, in reads of arbitrary sizes
 // and times, to the decoding that turns it into BIOS keystrokes, mouse
 // reports and the buttons they hold, the reports placed on a terminal of
-// any size up to 65535x65535. Nothing may crash, and what comes out must
-// be something a PC keyboard and mouse can give.
+// any size up to 65535x65535, and the terminal's answers kept apart and
+// read for 24-bit colour. Nothing may crash, what comes out must be
+// something a PC keyboard and mouse can give, and the answers kept stay
+// small.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "hosts/terminal_input/input_decoder.h"
 #include "hosts/terminal_input/mouse_report.h"
 #include "hosts/terminal/screen_layout.h"
+#include "hosts/terminal/terminal_colors.h"
 
 namespace {
 
@@ -53,6 +57,15 @@ void Check(std::vector<Hosts::InputEvent>& events) {
   events.clear();
 }
 
+void CheckAnswers(Hosts::InputDecoder& decoder) {
+  const Hosts::TerminalAnswers answers = decoder.TakeAnswers();
+  if (answers.deviceAttributes < 0 || answers.statusStrings.size() > Hosts::InputDecoder::MaxStatusStrings) std::abort();
+  for (const std::string& setting : answers.statusStrings) {
+    if (setting.size() > Hosts::InputDecoder::MaxStatusStringBytes) std::abort();
+    static_cast<void>(Hosts::ReportShowsDirectColor(setting));
+  }
+}
+
 }  // namespace
 
 // The terminal's characters as the game's players mostly have them.
@@ -87,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), taken), nowSeconds, numLock, events);
     Check(events);
+    CheckAnswers(decoder);
     at += taken;
   }
   decoder.Expire(nowSeconds + 1, events);

@@ -2,6 +2,7 @@
 // of its own, or as plain lines of text for a screen reader.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -20,9 +21,9 @@
 namespace {
 
 #if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--fast] [--help] [--version]\n";
 #else
-constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--fast] [--help] [--version]\n";
 #endif
 
 void PrintHelp() {
@@ -43,6 +44,8 @@ void PrintHelp() {
       "              the fields in [brackets]; F2 reads the whole screen; from\n"
       "              a pipe or a file, one key at each wait, to the end of the input\n"
       "  --mute      play without sound\n"
+      "  --fast      without a period PC's pace: the computer's search takes no\n"
+      "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"
 #if ZIFFERON_WITH_WINDOW
@@ -64,11 +67,15 @@ int StandardOutputStatus() {
 
 enum class Place { Chosen, Terminal, Window, Lines };
 
+// The stand-in PC's speed: a period PC's, or with --fast no pace at all.
+double PaceDrawSeconds = Pc::Processor::PeriodDrawSeconds;
+
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
 template <typename HostType, typename... Settings>
 int Play(bool mute, const Settings&... settings) {
   Pc::Machine machine;
+  machine.processor.drawSeconds = PaceDrawSeconds;
   try {
     // Ends after the host: the player has the terminal back (or the window
     // closed) while the sound library takes its time to go.
@@ -121,6 +128,8 @@ int RunGame(Place place, bool mute) {
 
 int main(int argc, char** argv) {
   bool mute = false;
+  const char* fast = std::getenv("ZIFFERON_FAST");
+  if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) PaceDrawSeconds = 0;
   Place place = Place::Chosen;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -135,6 +144,8 @@ int main(int argc, char** argv) {
       mute = true;
     } else if (std::strcmp(argv[i], "--lines") == 0) {
       place = Place::Lines;
+    } else if (std::strcmp(argv[i], "--fast") == 0) {
+      PaceDrawSeconds = 0;
 #if ZIFFERON_WITH_WINDOW
     } else if (std::strcmp(argv[i], "--window") == 0) {
       place = Place::Window;

@@ -67,6 +67,7 @@ int main() {
   Hosts::BrowserPage page;
   for (;;) {
     Pc::Machine machine;
+    if (Hosts::PageAsksForNoPace()) machine.processor.drawSeconds = 0;
     Hosts::WebHost host(machine, page);
     Pc::MachineScope scope(machine);
     Zifferon::ResetProgramState();

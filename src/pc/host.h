@@ -92,7 +92,9 @@ class Host {
   // Shows the screen as it stands, without waiting.
   virtual void ShowScreen() = 0;
   // Blocks until MonotonicSeconds() reaches the given time; input that
-  // arrives meanwhile is taken in.
+  // arrives meanwhile is taken in, and what the game drew is shown. The
+  // processor (pc/processor.h) pays its work's time through it a frame at a
+  // time, so a host shows the screen at its frame rate while the game works.
   virtual void WaitUntil(double monotonicSeconds) = 0;
   virtual double MonotonicSeconds() = 0;
   virtual WallClockTime LocalTime() = 0;

@@ -4,6 +4,7 @@
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
+#include "pc/processor.h"
 #include "pc/random_source.h"
 #include "pc/speaker.h"
 #include "pc/text_screen.h"
@@ -12,12 +13,13 @@ namespace Pc {
 
 class Machine {
  public:
+  Host* host = nullptr;  // set by the host that presents this machine
+  Processor processor{host};  // pays its time to the host
   TextScreen screen;
   Keyboard keyboard;
   MouseDriver mouse;
   Speaker speaker;
-  RandomSource random;
-  Host* host = nullptr;  // set by the host that presents this machine
+  RandomSource random{&processor};
 };
 
 // The machine the program runs on. There is one at a time.

@@ -13,6 +13,7 @@ void RandomSource::Seed(double seed) {
 
 // splitmix64: small, fast and good enough for a game's draws.
 double RandomSource::Next() {
+  if (processor != nullptr) processor->Draw();
   std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;

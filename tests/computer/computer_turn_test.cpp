@@ -1,6 +1,7 @@
 // The computer's turn in its "Me!" column.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,48 @@ TEST_F(ComputerTurnTest, EveryGuessIsConsistentWithTheCountsBeforeIt) {
     EXPECT_EQ(Host().Bells(), 1) << seed;
     EXPECT_EQ(TonesOf(Host(), 150), 0) << seed;
   }
+}
+
+// The search is seen at a period PC's pace: every draw of an index takes the
+// PC's processor a millisecond, and the turn lasts as long as its draws.
+TEST_F(ComputerTurnTest, ATurnTakesThePcTheTimeItsDrawsCost) {
+  constexpr int Turns = 30;
+  double turnsSeconds = 0;
+  for (int seed = 1; seed <= Turns; ++seed) {
+    Restart(MouseSetup::None);
+    Prepare();
+    Randomize(seed);
+    SameNumber = true;
+    HiddenNumber = "503";
+    const double startSeconds = Host().MonotonicSeconds();
+    const double workedBefore = Machine().processor.WorkedSeconds();
+    ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned) << seed;
+    const double seconds = Host().MonotonicSeconds() - startSeconds;
+    const double worked = Machine().processor.WorkedSeconds() - workedBefore;
+    // A millisecond a draw; the last picks of a turn draw hundreds.
+    const double draws = worked / Pc::Processor::PeriodDrawSeconds;
+    EXPECT_NEAR(draws, std::round(draws), 1e-6) << seed;
+    EXPECT_GE(draws, AttemptNumber) << seed;
+    // What is left of the last frame is not waited for.
+    EXPECT_NEAR(seconds, worked, Pc::Processor::FrameSeconds) << seed;
+    turnsSeconds += seconds;
+  }
+  // Some turns end early, some draw thousands: on average well under a
+  // second to a few.
+  const double averageSeconds = turnsSeconds / Turns;
+  EXPECT_GT(averageSeconds, 0.3);
+  EXPECT_LT(averageSeconds, 3.0);
+
+  // With --fast the same turn takes no time at all.
+  Restart(MouseSetup::None);
+  Prepare();
+  Machine().processor.drawSeconds = 0;
+  Randomize(1);
+  SameNumber = true;
+  HiddenNumber = "503";
+  const double startSeconds = Host().MonotonicSeconds();
+  ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned);
+  EXPECT_EQ(Host().MonotonicSeconds(), startSeconds);
 }
 
 TEST_F(ComputerTurnTest, ColumnStandsRightOfTheHumanPlayers) {

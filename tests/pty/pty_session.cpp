@@ -56,14 +56,15 @@ std::string Utf8(std::uint32_t character) {
   return bytes;
 }
 
-// The child's environment: ours, with the terminal's type, a UTF-8 locale
-// and the test's own entries.
+// The child's environment: ours, with the terminal's type, a UTF-8 locale,
+// the game without its period pace (so that the computer's turns take no
+// time to watch) and the test's own entries.
 std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
   std::vector<std::string> entries;
   const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   const auto replaced = [&](const std::string& entryName) {
-    if (entryName == "TERM" || entryName == "LINES" || entryName == "COLUMNS" ||
-        entryName == "NO_COLOR" || entryName == "LANG" || entryName.starts_with("LC_"))
+    if (entryName == "TERM" || entryName == "LINES" || entryName == "COLUMNS" || entryName == "NO_COLOR" ||
+        entryName == "LANG" || entryName.starts_with("LC_") || entryName == "ZIFFERON_FAST")
       return true;
     for (const std::string& extra : options.environment) {
       if (name(extra) == entryName) return true;
@@ -79,6 +80,11 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
     if (name(extra) == "LC_ALL") localeGiven = true;
   }
   if (!localeGiven) entries.emplace_back("LC_ALL=C.UTF-8");
+  bool paceGiven = false;
+  for (const std::string& extra : options.environment) {
+    if (name(extra) == "ZIFFERON_FAST") paceGiven = true;
+  }
+  if (!paceGiven) entries.emplace_back("ZIFFERON_FAST=1");
   for (const std::string& extra : options.environment) {
     if (extra.back() != '=') entries.push_back(extra);
   }
@@ -152,7 +158,7 @@ int NearestVgaColor(Rgb color) {
 }
 
 PtySession::PtySession(const std::string& program, const Options& options)
-    : rows(options.rows), columns(options.columns) {
+    : rows(options.rows), columns(options.columns), answers(options.answers) {
   terminal = vterm_new(rows, columns);
   vterm_set_utf8(terminal, 1);
   vterm_output_set_callback(terminal, &PtySession::OnOutput, this);
@@ -200,6 +206,25 @@ void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
   if (session->keysCaptured != nullptr) {
     session->keysCaptured->append(bytes, length);
+    return;
+  }
+  if (session->answering && session->answers != Answers::All) {
+    if (session->answers == Answers::None) return;
+    // The device attributes only: control strings (DECRQSS's) dropped.
+    std::string kept;
+    for (std::size_t i = 0; i < length; ++i) {
+      const char byte = bytes[i];
+      if (session->inControlString) {
+        if (byte == '\\' && i > 0 && bytes[i - 1] == '\x1b') session->inControlString = false;
+        continue;
+      }
+      if (byte == '\x1b' && i + 1 < length && bytes[i + 1] == 'P') {
+        session->inControlString = true;
+        continue;
+      }
+      kept += byte;
+    }
+    if (!kept.empty()) session->Send(kept.data(), kept.size(), false);
     return;
   }
   // From inside libvterm: its screen must not take output meanwhile.
@@ -343,7 +368,9 @@ bool PtySession::Pump(double timeoutSeconds) {
     return false;
   }
   output.append(bytes, static_cast<std::size_t>(count));
+  answering = true;
   vterm_input_write(terminal, bytes, static_cast<std::size_t>(count));
+  answering = false;
   return true;
 }
 

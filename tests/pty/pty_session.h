@@ -46,6 +46,12 @@ struct TerminalModes {
 
 class PtySession {
  public:
+  // What the terminal answers of the program's questions: everything
+  // libvterm answers (the device attributes, DECRQSS and the rest), only
+  // the device attributes, as a terminal without DECRQSS, or nothing, as a
+  // pipe or a serial line.
+  enum class Answers { All, AttributesOnly, None };
+
   struct Options {
     std::string term = "xterm-256color";  // "" leaves TERM unset
     std::vector<std::string> arguments;  // after the program's name
@@ -58,6 +64,7 @@ class PtySession {
     // NAME=value entries added to (or replacing) the child's environment;
     // "NAME=" alone removes NAME.
     std::vector<std::string> environment;
+    Answers answers = Answers::All;
   };
 
   PtySession(const std::string& program, const Options& options);
@@ -141,6 +148,9 @@ class PtySession {
   TerminalModes modes;
   std::string output;
   std::string* keysCaptured = nullptr;  // while the terminal's keys are only looked at
+  Answers answers = Answers::All;
+  bool answering = false;  // libvterm answers what the program wrote
+  bool inControlString = false;  // of an answer being dropped
   bool outputEnded = false;
   std::optional<int> status;
 };

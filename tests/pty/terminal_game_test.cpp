@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +22,13 @@ int ComputerAttempts(const PtySession& session) {
   const std::string label = session.TextAt(21, ComputerColumn - 1, 10);
   if (label.rfind("Attempt ", 0) != 0) return 0;
   return std::atoi(label.c_str() + 8);
+}
+
+// An index as the search shows it: right-aligned in three cells.
+std::string FormatIndex(int index) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%3d", index);
+  return text;
 }
 
 bool ThreeDifferentDigits(const std::string& text) {
@@ -93,6 +102,91 @@ TEST(TerminalGame, ByKeysAgainstTheComputerOnTheSameNumberThenAFreshSecondGame) 
   EXPECT_EQ(session.TextAt(3, PlayerColumn(1), 3), "Bob");
   EXPECT_EQ(session.TextAt(3, ComputerColumn, 3), "   ");
   EXPECT_EQ(session.TextAt(22, PlayerColumn(1) - 1, 3), "   ");
+}
+
+// At the period PC's pace the computer's search is seen: index numbers in
+// black on white flicker over its attempt until the green guess stands
+// there. Ctrl+C ends the game at once meanwhile, as in any wait. With
+// --fast the turn stands there at once, with no index seen. A turn may be
+// over in a few draws: rounds are played until one shows its search.
+TEST(TerminalGame, AtThePcsPaceTheSearchFlickersAndCtrlCEndsItAtOnce) {
+  constexpr int MaxRounds = 8;
+  struct Case {
+    const char* name;
+    bool fast;
+    bool interrupt;
+  };
+  for (const Case& c : {Case{"the whole turn", false, false}, Case{"Ctrl+C during the search", false, true},
+                        Case{"--fast", true, false}}) {
+    SCOPED_TRACE(c.name);
+    PtySession::Options options = Terminal(25, 80, {"ZIFFERON_FAST="});
+    if (c.fast) options.arguments.push_back("--fast");
+    PtySession session(ZIFFERON_BINARY, options);
+    GoToMainMenu(session);
+    StartGame(session, 1);
+    EnterNames(session, {"Ann"});
+    WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
+    session.WriteInput("y");
+    WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
+    session.WriteInput("y");
+
+    for (int round = 1; round <= MaxRounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      PlayLosingTurn(session, PlayerColumn(1));
+      if (HasFatalFailure()) return;
+      WaitForPcText(session, {}, 25, 64, "Press any key...");
+      session.WriteInput(" ");
+
+      // Per attempt, the indices seen at its cells before its guess.
+      std::vector<std::vector<std::string>> drawn(MaxAttempts + 1);
+      bool badIndex = false;
+      const auto watch = [&] {
+        for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+          const int row = 4 + attempt;
+          if (ForegroundAt(session, row, ComputerColumn) != Black || BackgroundAt(session, row, ComputerColumn) != White)
+            continue;
+          const std::string text = session.TextAt(row, ComputerColumn, 3);
+          const int index = std::atoi(text.c_str());
+          badIndex = badIndex || index < 1 || index > 720 || FormatIndex(index) != text;
+          std::vector<std::string>& seen = drawn[static_cast<std::size_t>(attempt)];
+          if (seen.empty() || seen.back() != text) seen.push_back(text);
+        }
+      };
+      const auto turnOver = [&] { return session.TextAt(25, 61, 14) == "Another Round?"; };
+      // Into the turn's later attempts, whose picks draw many indices.
+      const auto searchingLater = [&] {
+        for (std::size_t attempt = 2; attempt < drawn.size(); ++attempt)
+          if (!drawn[attempt].empty()) return true;
+        return false;
+      };
+      ASSERT_TRUE(session.WaitUntil(
+          [&] {
+            watch();
+            return turnOver() || (c.interrupt && searchingLater());
+          },
+          TimeoutSeconds));
+      EXPECT_FALSE(badIndex);
+      if (c.interrupt && !turnOver()) {
+        session.WriteInput("\x03");
+        const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_TRUE(EndedBySignal(status, SIGINT)) << "wait status " << *status;
+        ExpectTerminalRestored(session);
+        break;
+      }
+      std::size_t mostSeen = 0;
+      for (const std::vector<std::string>& seen : drawn) mostSeen = std::max(mostSeen, seen.size());
+      const int lastRow = 4 + ComputerAttempts(session);
+      EXPECT_EQ(ForegroundAt(session, lastRow, ComputerColumn), Green);
+      if (c.fast) {
+        EXPECT_EQ(mostSeen, 0u) << "an index was seen";
+        break;
+      }
+      if (!c.interrupt && mostSeen >= 2) break;
+      EXPECT_LT(round, MaxRounds) << "no attempt showed two indices before its guess, round after round";
+      session.WriteInput("y");
+    }
+  }
 }
 
 // A block of PC cells the game keeps the pointer in.

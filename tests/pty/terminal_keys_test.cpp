@@ -131,6 +131,21 @@ TEST(TerminalKeys, AKeyTypedBeforeTheTitleDoesNotAnswerTheMouseQuestion) {
   }
 }
 
+// A control string is swallowed whatever its length: an OSC 52 clipboard
+// body is many kilobytes.
+TEST(TerminalKeys, AControlStringOfAnyLengthDoesNotAnswerTheMouseQuestion) {
+  PtySession session(ZIFFERON_BINARY, As("xterm-256color"));
+  ASSERT_TRUE(session.WaitForText(6, 19, "y/n", TimeoutSeconds));
+  session.WriteInput("\x1b]" + std::string(5000, 'y') + "\x07");
+  session.WriteInput("\x1b_" + std::string(70000, 'y') + "\x1b\\");
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  EXPECT_EQ(session.TextAt(4, 5, 24), "Mouse support is active!");
+  EXPECT_EQ(session.TextAt(25, 2, 5), "     ") << "answered";
+  session.WriteInput("n");
+  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  EXPECT_EQ(session.TextAt(4, 5, 24), std::string(24, ' ')) << "the mouse was taken";
+}
+
 TEST(TerminalKeys, ClicksAtTheMouseQuestionAreReportedAndNoAnswer) {
   for (const char* term : {"xterm-256color", "tmux-256color"}) {
     SCOPED_TRACE(term);

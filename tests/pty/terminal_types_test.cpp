@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pty/game_steps.h"
@@ -34,19 +35,25 @@ TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
     const char* topLeftCorner;  // of a double frame
     const char* horizontal;
     bool boldForBright;  // 8 colours: bright foregrounds as bold
+    // The terminal's answers; where it tells of 24-bit colour (as libvterm
+    // does) the colours are exact whatever the description says.
+    PtySession::Answers answers = PtySession::Answers::All;
   };
   const Case cases[] = {
       {"xterm-256color", {}, "╔", "═", false},
-      {"xterm", {}, "╔", "═", true},
+      {"xterm", {}, "╔", "═", true, PtySession::Answers::AttributesOnly},
+      {"xterm", {}, "╔", "═", false},
       {"screen-256color", {}, "╔", "═", false},
       {"tmux-256color", {}, "╔", "═", false},
-      {"linux", LinuxConsole, "╔", "═", true},
+      {"linux", LinuxConsole, "╔", "═", true, PtySession::Answers::None},
       {"xterm-256color", {"LC_ALL=C"}, "┌", "─", false},  // the terminal's line drawing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.term) + (c.environment.empty() ? "" : " with " + c.environment[0]));
+    SCOPED_TRACE(std::string(c.term) + (c.environment.empty() ? "" : " with " + c.environment[0]) +
+                 (c.answers == PtySession::Answers::All ? "" : ", answering little"));
     PtySession::Options options = Terminal(25, 80, c.environment);
     options.term = c.term;
+    options.answers = c.answers;
     PtySession session(ZIFFERON_BINARY, options);
     GoToMainMenu(session);
     if (HasFatalFailure()) return;
@@ -80,6 +87,62 @@ TEST(TerminalTypes, MenuAndAWholeGameShowInTheTerminalsOwnTerms) {
     WaitForFreshMenu(session);
 
     QuitFromTheMenu(session, VTERM_KEY_UP);
+  }
+}
+
+// At the start the terminal is asked whether it takes 24-bit colour (a
+// colour set and read back with DECRQSS, then the device attributes, which
+// every terminal answers). The one that shows it does gets the VGA's exact
+// colours whatever TERM says; the one that knows no DECRQSS, and the one
+// that answers nothing at all, keep the description's; NO_COLOR wins.
+TEST(TerminalTypes, TheExactColoursWhereTheTerminalSaysItTakesThem) {
+  using Answers = PtySession::Answers;
+  struct Case {
+    const char* name;
+    Answers answers;
+    std::vector<std::string> environment;
+    bool exact;  // brown and light magenta as the VGA's, never bold
+  };
+  const Case cases[] = {
+      {"a terminal that answers", Answers::All, {}, true},
+      {"one that answers the attributes only", Answers::AttributesOnly, {}, false},
+      {"one that answers nothing", Answers::None, {}, false},
+      {"NO_COLOR, whatever it answers", Answers::All, {"NO_COLOR=1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession::Options options = Terminal(25, 80, c.environment);
+    options.term = "xterm";  // 8 colours, as Debian's xterm says
+    options.environment.push_back("COLORTERM=");
+    options.answers = c.answers;
+    PtySession session(ZIFFERON_BINARY, options);
+    GoToMainMenu(session);
+    if (HasFatalFailure()) return;
+    session.WaitForQuiet(0.3, TimeoutSeconds);
+    const ScreenCell brown = session.CellAt(12, 32);  // "Instructions"
+    const ScreenCell title = session.CellAt(1, 2);  // "Zifferon!", light magenta
+    if (c.exact) {
+      EXPECT_EQ(brown.foregroundIndex, -1);
+      EXPECT_EQ(std::make_tuple(brown.foreground.red, brown.foreground.green, brown.foreground.blue),
+                std::make_tuple(170, 85, 0));
+      EXPECT_EQ(std::make_tuple(title.foreground.red, title.foreground.green, title.foreground.blue),
+                std::make_tuple(255, 85, 255));
+      EXPECT_FALSE(title.bold);
+      EXPECT_EQ(BackgroundAt(session, 10, 32), White);
+      // Everything drawn again, the border too.
+      EXPECT_EQ(session.CellAt(25, 1).background.red, 0);
+    } else if (c.environment.empty()) {
+      EXPECT_EQ(brown.foregroundIndex, 3);  // the terminal's own yellow, its brown
+      EXPECT_EQ(title.foregroundIndex, 5);
+      EXPECT_TRUE(title.bold);
+    } else {
+      EXPECT_TRUE(session.CellAt(10, 32).reverse);
+      EXPECT_EQ(brown.foregroundIndex, -1);
+      EXPECT_FALSE(title.bold);
+    }
+    // The answers typed nothing: the menu still waits.
+    EXPECT_EQ(session.TextAt(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(session.TextAt(16, 32, 16), "Quit the Program");
   }
 }
 

@@ -23,7 +23,8 @@ export async function openPage(folder = TestPage,
   page.on('request', (request) => requested.push(request.url()));
   page.on('pageerror', (error) => errors.push(error.message));
   if (initScript) await page.addInitScript(initScript);
-  await page.goto(`${server.origin}/`);
+  // Without the period PC's pace: the computer's turns take no time.
+  await page.goto(`${server.origin}/?fast`);
   const session = {
     page,
     origin: server.origin,

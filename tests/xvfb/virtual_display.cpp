@@ -135,6 +135,8 @@ Program::Program(const std::string& path, const std::vector<std::string>& argume
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   std::vector<char*> argv = Arguments(command);
+  // The game without its period pace: the computer's turns take no time.
+  setenv("ZIFFERON_FAST", "1", 0);
   if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
 }

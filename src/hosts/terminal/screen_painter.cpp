@@ -103,7 +103,9 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(terminalSession) {
+ScreenPainter::ScreenPainter(const TerminalSession& terminalSession)
+    : session(terminalSession),
+      penMode(PenMode(terminalSession.Capabilities().colorMode, terminalSession.Capabilities().directColor)) {
   const bool unicode = session.Capabilities().unicode;
   for (int code = 0; code < 256; ++code) {
     Glyph& glyph = glyphs[code];
@@ -122,6 +124,14 @@ ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(t
     writer.emplace(PenParametersFor(capabilities.colorMode, capabilities.directColor), capabilities.backColorErase);
     for (int code = 0; code < 256; ++code) glyphBytes[code] = Utf8(glyphs[code].character);
   }
+}
+
+void ScreenPainter::TakeDirectColor() {
+  const TerminalCapabilities& capabilities = session.Capabilities();
+  if (!writer || !capabilities.directColor) return;
+  penMode = PenMode(capabilities.colorMode, true);
+  writer.emplace(PenParametersFor(capabilities.colorMode, true), capabilities.backColorErase);
+  ForgetTerminal();
 }
 
 void ScreenPainter::ForgetTerminal() {
@@ -149,7 +159,7 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
       wnoutrefresh(stdscr);
       doupdate();
       writer->Resize(layout.TerminalRows(), layout.TerminalColumns());
-      writer->ClearAll(BorderPen(screen.BorderColor(), session.Capabilities().colorMode));
+      writer->ClearAll(BorderPen(screen.BorderColor(), penMode));
     }
   }
   // Hidden before the cells change under it.
@@ -216,7 +226,7 @@ void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
 
 void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout) {
   if (writer) {
-    const Pen pen = BorderPen(screen.BorderColor(), session.Capabilities().colorMode);
+    const Pen pen = BorderPen(screen.BorderColor(), penMode);
     for (const TerminalSpan& span : layout.BorderSpans()) writer->Fill(span.y, span.x, span.length, pen);
     return;
   }
@@ -229,7 +239,7 @@ void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout
 
 void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
   if (writer) {
-    writer->Put(at.y, at.x, glyphBytes[cell.character], PenOf(cell.attribute, session.Capabilities().colorMode));
+    writer->Put(at.y, at.x, glyphBytes[cell.character], PenOf(cell.attribute, penMode));
     return;
   }
   const CellLook look = LookOf(cell.attribute, session.Capabilities().colorMode);

@@ -25,6 +25,9 @@ class ScreenPainter {
   // The terminal's contents and cursor state are unknown (resized, back
   // from a stop): the next Paint draws everything.
   void ForgetTerminal();
+  // The session found that the terminal takes 24-bit colour: the next
+  // Paint draws everything in the exact colours.
+  void TakeDirectColor();
 
   bool ShowingNotice() const { return showingNotice; }
 
@@ -43,6 +46,7 @@ class ScreenPainter {
   void SetCursorShape(const Pc::CursorState& cursor);
 
   const TerminalSession& session;
+  ColorMode penMode;  // the writer's
   std::array<Glyph, 256> glyphs{};
   // On a colour terminal with ECMA-48 sequences and UTF-8 the painter
   // writes the cells itself, in fewer bytes than ncurses' updates; else

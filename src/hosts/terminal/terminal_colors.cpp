@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "pc/text_screen.h"
 
@@ -136,6 +137,32 @@ Pen PenOf(std::uint8_t attribute, ColorMode mode) {
 Pen BorderPen(int borderColor, ColorMode mode) {
   const int background = mode == ColorMode::Eight ? borderColor & 7 : borderColor & 0x0F;
   return Pen{0, static_cast<std::uint8_t>(background), false};
+}
+
+bool ReportShowsDirectColor(std::string_view setting) {
+  if (!setting.ends_with('m')) return false;
+  setting.remove_suffix(1);
+  // The fields, whether separated by ; or by : (with ITU's colour space
+  // left empty, 48:2::1:2:3, as xterm reports it).
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= setting.size(); ++at) {
+    if (at == setting.size() || setting[at] == ';' || setting[at] == ':') {
+      fields.push_back(setting.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  for (std::size_t at = 0; at + 5 <= fields.size(); ++at) {
+    if (fields[at] != "48" || fields[at + 1] != "2") continue;
+    std::size_t red = at + 2;
+    if (fields[red].empty() && red + 3 < fields.size()) ++red;
+    if (red + 3 <= fields.size() && fields[red] == "1" && fields[red + 1] == "2" && fields[red + 2] == "3") return true;
+  }
+  return false;
+}
+
+ColorMode PenMode(ColorMode mode, bool directColor) {
+  return directColor && mode != ColorMode::None ? ColorMode::Sixteen : mode;
 }
 
 PenParameters PenParametersFor(ColorMode mode, bool directColor) {

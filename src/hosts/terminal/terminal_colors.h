@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "hosts/terminal/cell_writer.h"
 #include "pc/vga_palette.h"
@@ -54,6 +55,18 @@ struct PairColors {
   int background = 0;
 };
 PairColors ColorsOfPair(int pair, ColorMode mode);
+
+// The colour the program sets to ask whether the terminal takes 24-bit
+// colour, in SGR's parameters: one no palette holds, so that only a
+// terminal that keeps it exactly reports it back.
+inline constexpr const char* DirectColorProbe = "48;2;1;2;3";
+// Whether a DECRQSS report of the SGR in force (its setting, "...m") holds
+// the probe's colour, in any of the forms terminals report it.
+bool ReportShowsDirectColor(std::string_view setting);
+
+// The colour mode the cell writer's pens are made for: with 24-bit colour
+// every PC colour is its own, bright ones never bold.
+ColorMode PenMode(ColorMode mode, bool directColor);
 
 // For the cell writer: the colours of a PC attribute byte and of the
 // border, and the SGR parameters of each colour in a mode. With

@@ -43,7 +43,16 @@ struct TerminalHost::Terminal {
   Pc::PointerInput pointer;  // the reports read, on their way to the mouse
   bool readingClicks = false;  // the game read the mouse before its last wait
   bool repaintNeeded = false;
+  double shownSeconds = -1;  // when the screen was last shown
 };
+
+namespace {
+
+// While the game runs, the screen is shown no more often than this, so that
+// a terminal over a slow link keeps up with what it is sent.
+constexpr double FrameSeconds = 1.0 / 60;
+
+}  // namespace
 
 TerminalHost::TerminalHost(Pc::Machine& pcMachine)
     : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
@@ -85,6 +94,7 @@ void TerminalHost::Present() {
   t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks ||
                                 t.pointer.ButtonsHeldNow() != 0);
   t.painter.Paint(machine, t.layout);
+  t.shownSeconds = MonotonicSeconds();
 }
 
 void TerminalHost::FollowSignals() {
@@ -116,6 +126,10 @@ void TerminalHost::ReadTerminal(std::vector<InputEvent>& events) {
     t.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, numLock, events);
   }
   t.decoder.Expire(nowSeconds, events);
+  if (t.session.FollowAnswers(t.decoder.TakeAnswers())) {
+    t.painter.TakeDirectColor();
+    t.repaintNeeded = true;
+  }
 }
 
 bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
@@ -230,13 +244,22 @@ void TerminalHost::WaitForInput() {
 }
 
 void TerminalHost::WaitUntil(double monotonicSeconds) {
-  Present();  // what the game drew before pausing is seen during the pause
+  // What the game drew before pausing is seen during the pause, as the next
+  // frame: a game that pauses often (the computer's search) is shown at the
+  // frame rate, each frame what changed since the last.
+  const double frameAt = terminal->shownSeconds + FrameSeconds;
+  bool shown = false;
   for (;;) {
     TakeInput();
     FollowSignals();
-    if (terminal->repaintNeeded) Present();
-    const double left = monotonicSeconds - MonotonicSeconds();
+    const double now = MonotonicSeconds();
+    if (terminal->repaintNeeded || (!shown && now >= frameAt)) {
+      Present();
+      shown = true;
+    }
+    double left = monotonicSeconds - now;
     if (left <= 0) return;
+    if (!shown) left = std::min(left, frameAt - now);
     const double sequenceLeft = SequenceTimeout();
     AwaitActivity(sequenceLeft < 0 ? left : std::min(left, sequenceLeft));
   }

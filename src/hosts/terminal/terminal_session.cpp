@@ -33,6 +33,12 @@ constexpr std::string_view MouseSgrOn = "\033[?1006h";
 constexpr std::string_view MouseAllOff = "\033[?1004l\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr std::string_view CursorStyleDefault = "\033[0 q";
 constexpr std::string_view CursorStyleFormat = "\033[%p1%d q";
+// Whether the terminal takes 24-bit colour, asked of the terminal itself: a
+// colour set, DECRQSS reading back the SGR in force, the colours put back,
+// then the primary device attributes, which every terminal answers, after
+// its answer to DECRQSS if it has one.
+const std::string DirectColorQuestion =
+    std::string("\033[") + DirectColorProbe + "m\033P$qm\033\\\033[m\033[c";
 
 // A terminfo string of the current terminal, without padding ($<5>): the
 // bytes are written directly, outside ncurses.
@@ -283,6 +289,27 @@ TerminalSession::TerminalSession() {
   leaveModes = std::string(MouseAllOff);
   if (capabilities.cursorStyle) leaveModes += CursorStyleDefault;
   TerminalRestore::SetReentry(programModes, enter);
+  // Where the cells are written with SGR of our own, the terminal is asked
+  // whether it shows any colour, whatever its description says. The answer
+  // is not waited for: the first screen comes in the description's colours.
+  if (capabilities.colorMode != ColorMode::None && !capabilities.directColor && capabilities.ansi &&
+      capabilities.unicode) {
+    doupdate();
+    TerminalRestore::WriteToTerminal(DirectColorQuestion);
+    directColorAsked = true;
+  }
+}
+
+bool TerminalSession::FollowAnswers(const TerminalAnswers& answers) {
+  if (!directColorAsked) return false;
+  for (const std::string& setting : answers.statusStrings) {
+    if (!ReportShowsDirectColor(setting)) continue;
+    directColorAsked = false;
+    capabilities.directColor = true;
+    return true;
+  }
+  if (answers.deviceAttributes > 0) directColorAsked = false;  // it has no answer to DECRQSS
+  return false;
 }
 
 TerminalSession::~TerminalSession() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/terminal/cursor_style.h"
+#include "hosts/terminal_input/input_decoder.h"
 #include "hosts/terminal_input/key_table.h"
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/terminal_colors.h"
@@ -18,7 +19,7 @@ struct TerminalCapabilities {
   ColorMode colorMode = ColorMode::None;
   bool unicode = false;  // the locale is UTF-8
   // The terminal takes 24-bit colour: COLORTERM says so, or the terminfo
-  // flags RGB or Tc.
+  // flags RGB or Tc, or the terminal itself when asked.
   bool directColor = false;
   // Cursor moves and SGR are ECMA-48's, so that the painter may write the
   // cells itself; erases take the background in force (bce).
@@ -51,6 +52,12 @@ class TerminalSession {
 
   std::string CursorStyleBytes(CursorShape shape) const;
 
+  // The terminal's answers to the question put at the start, whether it
+  // takes 24-bit colour; true when they show that it does, and the screen
+  // is to be drawn again in the exact colours. Answers that come after the
+  // device attributes (or after no question) change nothing.
+  bool FollowAnswers(const TerminalAnswers& answers);
+
   // Mouse reports on or off. The host asks for them only while the game
   // looks at the mouse, so that the rest of the time (and for the whole run
   // once the player has declined the mouse) the terminal's own mouse, text
@@ -64,6 +71,7 @@ class TerminalSession {
   std::string leaveModes;  // what endwin leaves on: mouse motion, cursor style
   std::string mouseOn;  // the report modes, when the terminal has a mouse
   bool mouseReporting = false;
+  bool directColorAsked = false;  // and not yet answered
   std::string clearOnLeaving;  // "" where the terminal has a screen of the user's to go back to
   screen* ncursesScreen = nullptr;
   int reportedRows = 0;  // the terminal's whole size

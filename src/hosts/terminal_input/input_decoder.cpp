@@ -75,6 +75,15 @@ void InputDecoder::GiveUp(std::vector<InputEvent>& events) {
   }
 }
 
+void InputDecoder::EndControlString() {
+  state = State::Ground;
+  // DECRQSS's report of a valid request: DCS 1 $ r, the setting, ST.
+  if (stringOpener != 'P' || stringTooLong || !stringBody.starts_with("1$r")) return;
+  if (answers.statusStrings.size() < MaxStatusStrings) answers.statusStrings.push_back(stringBody.substr(3));
+}
+
+TerminalAnswers InputDecoder::TakeAnswers() { return std::exchange(answers, TerminalAnswers{}); }
+
 void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std::vector<InputEvent>& events) {
   if (state != State::Ground && nowSeconds - lastSeconds > WaitSeconds()) GiveUp(events);
   lastSeconds = nowSeconds;
@@ -130,15 +139,29 @@ void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std
       }
       break;
     case State::ControlString:
+      // Only the time-out ends a string that never finishes; of its body no
+      // more is kept than an answer needs.
       if (byte == Esc) {
         state = State::ControlStringEscape;
-      } else if (byte == Bell || byte == Cancel || byte == Substitute || ++stringBytes > MaxControlStringBytes) {
+      } else if (byte == Bell) {
+        EndControlString();
+      } else if (byte == Cancel || byte == Substitute) {
         state = State::Ground;
+      } else {
+        ++stringBytes;
+        if (stringOpener == 'P' && !stringTooLong) {
+          stringTooLong = stringBody.size() >= MaxStatusStringBytes + 3;
+          if (stringTooLong) {
+            stringBody.clear();
+          } else {
+            stringBody += static_cast<char>(byte);
+          }
+        }
       }
       return;
     case State::ControlStringEscape:
       if (byte == '\\') {
-        state = State::Ground;  // the string terminator
+        EndControlString();  // the string terminator
         return;
       }
       // Another sequence ends the string and begins.
@@ -187,6 +210,8 @@ void InputDecoder::Escape(unsigned char byte, bool numLock, std::vector<InputEve
     state = State::ControlString;
     stringOpener = static_cast<char>(byte);
     stringBytes = 0;
+    stringBody.clear();
+    stringTooLong = false;
   } else if (byte == Esc) {
     // ESC ESC: the first is the Esc key, the second may begin a sequence.
     Key(Pc::KeystrokeOf(Pc::NamedKey::Esc), events);
@@ -241,6 +266,11 @@ void InputDecoder::SequenceKey(std::string_view plainForm, int modifierParameter
 
 void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<InputEvent>& events) {
   state = State::Ground;
+  if (privateMarker == '?' && final == 'c') {
+    // The primary device attributes, however many: an answer, not a key.
+    if (answers.deviceAttributes < MaxParameterValue) ++answers.deviceAttributes;
+    return;
+  }
   if (malformed) return;
   const std::size_t count = parameterCount;
   if (privateMarker == '<') {

@@ -3,8 +3,9 @@
 // decoded here (ncurses' own key translation is not used): keys by the key
 // table, mouse reports in all their encodings whatever was asked for,
 // focus reports; control strings (OSC, DCS, APC, PM, SOS) are swallowed
-// whole. An ESC that nothing follows within the escape wait is the Esc key;
-// ESC and a character are Alt with it.
+// whole, whatever their length. The terminal's answers to the program's
+// questions are kept apart, never typed. An ESC that nothing follows within
+// the escape wait is the Esc key; ESC and a character are Alt with it.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,17 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// What the terminal answered to the program's questions.
+struct TerminalAnswers {
+  // Primary device attributes reports (CSI ? ... c), which every terminal
+  // gives, in the order asked, after whatever it answers before.
+  int deviceAttributes = 0;
+  // The settings of valid DECRQSS reports (DCS 1 $ r ... ST), the text
+  // between "$r" and the string's end; a few at most.
+  std::vector<std::string> statusStrings;
+  bool operator==(const TerminalAnswers&) const = default;
+};
+
 class InputDecoder {
  public:
   // The wait for the rest of a sequence after its ESC: short at home, so
@@ -34,8 +46,9 @@ class InputDecoder {
   // would otherwise split a cursor key into Esc and letters.
   static constexpr double LocalEscapeWaitSeconds = 0.025;
   static constexpr double RemoteEscapeWaitSeconds = 0.1;
-  // Bytes in a control string beyond which it is taken as never ending.
-  static constexpr std::size_t MaxControlStringBytes = 4096;
+  // A report's settings longer than this are no answer to this program.
+  static constexpr std::size_t MaxStatusStringBytes = 48;
+  static constexpr std::size_t MaxStatusStrings = 4;
 
   explicit InputDecoder(KeyMap keys = {}, double escapeWaitSeconds = LocalEscapeWaitSeconds);
 
@@ -46,6 +59,8 @@ class InputDecoder {
   std::optional<double> Deadline() const;
   // Gives up what has waited past its deadline.
   void Expire(double nowSeconds, std::vector<InputEvent>& events);
+  // The answers decoded since the last call.
+  TerminalAnswers TakeAnswers();
 
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, MouseBytes, ControlString, ControlStringEscape };
@@ -60,6 +75,8 @@ class InputDecoder {
   void MouseByte(unsigned char byte, std::vector<InputEvent>& events);
   void MouseValue(int value, std::vector<InputEvent>& events);
   void GiveUp(std::vector<InputEvent>& events);
+  // A control string ended: keeps it if it is an answer.
+  void EndControlString();
   void Start(State next);
   void Key(const std::optional<Pc::BiosKey>& key, std::vector<InputEvent>& events);
   void SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers, bool numLock,
@@ -85,6 +102,10 @@ class InputDecoder {
   int utf8Lead = 0;  // the first byte of a two-byte mouse coordinate
   char stringOpener = 0;
   std::size_t stringBytes = 0;
+  // Of a DCS, the body as far as an answer's goes; cleared when longer.
+  std::string stringBody;
+  bool stringTooLong = false;
+  TerminalAnswers answers;
 };
 
 }  // namespace Hosts

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/terminal/terminal_colors.h"
+#include "pc/text_screen.h"
 
 namespace {
 
@@ -100,6 +101,47 @@ TEST(TerminalColorsTest, ModeFollowsWhatTheTerminalOffers) {
     EXPECT_EQ(Hosts::ChooseColorMode(c.hasColors, c.colors, c.pairs, c.noColor), c.expected)
         << c.colors << " colours, " << c.pairs << " pairs" << (c.noColor ? ", NO_COLOR" : "");
   }
+}
+
+// A terminal's report of the SGR in force after the probe colour was set:
+// the probe's colour back, in any terminal's form, is 24-bit colour; a
+// palette's nearest colour, or another colour, is not.
+TEST(TerminalColorsTest, TheReportOfTheProbeColourTellsOf24BitColour) {
+  struct Case {
+    const char* setting;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"0;48:2::1:2:3m", true},   // xterm, with ITU's empty colour space
+      {"48:2:1:2:3m", true},      // kitty, libvterm
+      {"48;2;1;2;3m", true},
+      {"0;1;48;2;1;2;3m", true},  // other settings before it
+      {"48:5:16m", false},         // the nearest of 256 colours
+      {"0m", false},               // the colour not kept
+      {"48;2;1;2;4m", false},      // another colour
+      {"38;2;1;2;3m", false},      // as foreground: not what was set
+      {"48;2;1;2;3", false},       // not an SGR report
+      {"48;2;1;2m", false},
+      {"48;2;;1;2m", false},
+      {"m", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hosts::ReportShowsDirectColor(c.setting), c.direct) << "\"" << c.setting << "\"";
+  }
+}
+
+// With 24-bit colour the cell writer's pens are the sixteen colours'
+// whatever the description's mode: no bright colour is drawn bold.
+TEST(TerminalColorsTest, With24BitColourNoBrightColourIsBold) {
+  for (const ColorMode mode : {ColorMode::Eight, ColorMode::Sixteen, ColorMode::Fixed256}) {
+    const ColorMode penMode = Hosts::PenMode(mode, true);
+    const Hosts::Pen lightRed = Hosts::PenOf(Pc::MakeAttribute(12, 0), penMode);
+    EXPECT_EQ(lightRed, (Hosts::Pen{12, 0, false})) << static_cast<int>(mode);
+    EXPECT_EQ(Hosts::BorderPen(13, penMode).background, 13) << static_cast<int>(mode);
+  }
+  EXPECT_EQ(Hosts::PenMode(ColorMode::Eight, false), ColorMode::Eight);
+  EXPECT_EQ(Hosts::PenMode(ColorMode::None, true), ColorMode::None);
 }
 
 }  // namespace

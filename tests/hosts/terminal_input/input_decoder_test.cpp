@@ -236,7 +236,8 @@ TEST_F(InputDecoderTest, WhatAnEscMeansAndWhen) {
 }
 
 TEST_F(InputDecoderTest, ControlStringsAreSwallowedWhole) {
-  const std::string longBody(InputDecoder::MaxControlStringBytes + 10, 'z');
+  const std::string yes(5000, 'y');
+  const std::string clipboard = "52;c;" + std::string(200000, 'A');  // OSC 52, base64
   CheckKeys({
       {"OSC to BEL", "a\x1b]11;rgb:0000/0000/0000\x07" "b", {{'a', 30}, {'b', 48}}},
       {"OSC to ST", "\x1b]0;title\x1b\\c", {{'c', 46}}},
@@ -247,8 +248,53 @@ TEST_F(InputDecoderTest, ControlStringsAreSwallowedWhole) {
       {"8-bit OSC as UTF-8", "\xc2\x9d" "0;t\x07h", {{'h', 35}}},
       {"a string cut off by another sequence", "\x1b]0;ti\x1b[A", {Extended(72)}},
       {"CAN ends a string", "\x1b]0;x\x18i", {{'i', 23}}},
-      {"a string with no end is given up at its bound", "\x1b]" + longBody, std::vector<BiosKey>(9, {'z', 44})},
+      {"a 5000-byte OSC", "\x1b]" + yes + "\x07n", {{'n', 49}}},
+      {"a 5000-byte DCS", "\x1bP" + yes + "\x1b\\n", {{'n', 49}}},
+      {"a long APC cut off by another sequence", "\x1b_" + yes + "\x1b[A", {Extended(72)}},
+      {"an OSC 52 clipboard body", "\x1b]" + clipboard + "\x1b\\", {}},
+      {"a string with no end, however long", "\x1b]" + yes + yes, {}},
   });
+  // Only a pause ends a string that never does; what follows counts.
+  const std::vector<BiosKey> keys = Keys(Decode({{"\x1b]" + yes, 0}, {yes, 0.01}, {"n", 1}}));
+  EXPECT_EQ(keys, (std::vector<BiosKey>{{'n', 49}})) << Describe(keys);
+}
+
+// The answers to the program's questions are kept apart from the keys, in
+// every form the terminals send them.
+TEST_F(InputDecoderTest, TheTerminalsAnswersAreNoKeys) {
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+    Hosts::TerminalAnswers expected;
+  };
+  const Case cases[] = {
+      {"xterm: 24-bit, then its attributes", {{"\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", 0}},
+       {1, {"0;48:2::1:2:3m"}}},
+      {"the answers in pieces", {{"\x1bP1$r48;2;1;2", 0}, {";3m\x1b", 0.01}, {"\\\x1b[?6", 0.02}, {"2c", 0.03}},
+       {1, {"48;2;1;2;3m"}}},
+      {"8-bit forms as UTF-8", {{"\xc2\x90" "1$r48:2:1:2:3m\x1b\\\xc2\x9b?1;2c", 0}}, {1, {"48:2:1:2:3m"}}},
+      {"ended by BEL", {{"\x1bP1$r0m\x07", 0}}, {0, {"0m"}}},
+      {"attributes alone", {{"\x1b[?1;2c", 0}}, {1, {}}},
+      {"a refused request is no setting", {{"\x1bP0$r\x1b\\\x1b[?6c", 0}}, {1, {}}},
+      {"attributes with more numbers than a key has", {{"\x1b[?1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18c", 0}},
+       {1, {}}},
+      {"a DCS too long for an answer", {{"\x1bP1$r" + std::string(100, '1') + "m\x1b\\", 0}}, {0, {}}},
+      {"an unfinished report is given up", {{"\x1bP1$r48;2;1;2;3m", 0}, {"x", 1}}, {0, {}}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    for (const Read& read : c.reads) {
+      decoder.Expire(read.seconds, events);
+      decoder.Feed(read.bytes, read.seconds, false, events);
+    }
+    decoder.Expire(1e9, events);
+    const std::vector<BiosKey> keys = Keys(events);
+    const bool typedX = keys == std::vector<BiosKey>{{'x', 45}};
+    EXPECT_TRUE(events.empty() || typedX) << c.name << ": typed " << Describe(keys);
+    EXPECT_EQ(decoder.TakeAnswers(), c.expected) << c.name;
+    EXPECT_EQ(decoder.TakeAnswers(), Hosts::TerminalAnswers{}) << c.name << ": taken twice";
+  }
 }
 
 TEST_F(InputDecoderTest, EveryMouseEncodingAtAllTimes) {

@@ -27,6 +27,7 @@ EM_JS(int, PageSoundOn, (), { return ZifferonPage.soundOn() ? 1 : 0; });
 EM_JS(void, PagePlayTone, (double pitchHz, double delaySeconds, double durationSeconds),
       { ZifferonPage.playTone(pitchHz, delaySeconds, durationSeconds); });
 EM_JS(void, PageShowSystemPointer, (int shown), { ZifferonPage.showSystemPointer(shown !== 0); });
+EM_JS(int, PageAsksFast, (), { return new URLSearchParams(location.search).has('fast') ? 1 : 0; });
 EM_JS(void, PageOfferRestart, (int offered), { ZifferonPage.offerRestart(offered !== 0); });
 // web/read_aloud.js.
 EM_JS(void, PageSay, (const char* lines), {
@@ -40,6 +41,8 @@ namespace {
 std::vector<std::uint8_t> fontBytes;
 
 }  // namespace
+
+bool PageAsksForNoPace() { return PageAsksFast() != 0; }
 
 std::span<std::uint8_t> FontBuffer(std::size_t size) {
   // A file far larger than any console font might not even fit in the

@@ -38,6 +38,10 @@ class BrowserPage final : public Page {
   std::unique_ptr<std::uint8_t[]> canvasBytes;
 };
 
+// The page's address asks for the game without the period PC's pace
+// (?fast), as the program's --fast does.
+bool PageAsksForNoPace();
+
 // Where the page puts the font file's bytes.
 std::span<std::uint8_t> FontBuffer(std::size_t size);
 

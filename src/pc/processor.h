@@ -1,0 +1,47 @@
+// The PC's processor, as far as its speed shows: how long the game's work
+// takes on it. Of that work only what a PC of the time was slow at costs
+// time here: every number the random generator draws (BASIC's RND, worked
+// out in software floating point) keeps it busy for drawSeconds. So the
+// computer's search is seen as it was: with one candidate left, its last
+// pick takes 720 draws on average, about 0.7 s. Screens and texts cost
+// nothing and appear at once.
+//
+// The time is paid to the host a frame at a time: once a frame's worth of
+// work is owed, the processor waits with the host until the work is due,
+// and the host shows the screen and takes input meanwhile (so a signal, a
+// closed window or a resize acts at once, as in any wait).
+#pragma once
+
+namespace Pc {
+
+class Host;
+
+class Processor {
+ public:
+  // A period PC: a draw of the random generator takes about a millisecond.
+  static constexpr double PeriodDrawSeconds = 0.001;
+  // The VGA's frame: the work is paid in waits of this length.
+  static constexpr double FrameSeconds = 1.0 / 70;
+
+  // Reads the host from the machine's own pointer, as it is at each call.
+  explicit Processor(Host* const& machineHost) : host(machineHost) {}
+
+  // The random generator drew a number.
+  void Draw() { Work(drawSeconds); }
+  // Work that takes this long on this processor.
+  void Work(double seconds);
+
+  // The processor's speed: the time one draw takes; 0 is as fast as the
+  // host can run (`--fast`), with no pace at all.
+  double drawSeconds = PeriodDrawSeconds;
+
+  // All the time its work has taken since the machine started.
+  double WorkedSeconds() const { return workedSeconds; }
+
+ private:
+  Host* const& host;
+  double dueSeconds = 0;  // when the work so far is done, on the host's clock
+  double workedSeconds = 0;
+};
+
+}  // namespace Pc

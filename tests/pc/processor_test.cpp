@@ -1,0 +1,85 @@
+// The processor's pace: the time its draws take, paid to the host in frames.
+#include "pc/processor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace {
+
+// A host with a clock of its own that its waits move on, each a little
+// late where asked, as a real host's poll returns.
+class ClockHost final : public Pc::Host {
+ public:
+  void WaitForInput() override {}
+  void ShowScreen() override {}
+  void WaitUntil(double seconds) override {
+    waits.push_back(seconds - nowSeconds);
+    if (seconds > nowSeconds) nowSeconds = seconds + lateSeconds;
+  }
+  double MonotonicSeconds() override { return nowSeconds; }
+  Pc::WallClockTime LocalTime() override { return {}; }
+  void Bell() override {}
+  void ShiftFlagsWritten(std::uint8_t) override {}
+
+  double nowSeconds = 50;
+  double lateSeconds = 0;
+  std::vector<double> waits;  // how long each was asked to last
+};
+
+constexpr double Frame = Pc::Processor::FrameSeconds;
+
+TEST(ProcessorTest, DrawsTakeTheirTimeInWaitsOfAFrame) {
+  struct Case {
+    const char* name;
+    double lateSeconds;  // how late each wait of the host ends
+  };
+  const Case cases[] = {{"a punctual host", 0}, {"a host whose waits end 3 ms late", 0.003}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc::Machine machine;
+    ClockHost host;
+    host.lateSeconds = c.lateSeconds;
+    machine.host = &host;
+    const double start = host.nowSeconds;
+    for (int i = 0; i < 720; ++i) machine.random.Next();
+    EXPECT_NEAR(machine.processor.WorkedSeconds(), 0.72, 1e-9);
+    // A late wait is made up for by the next: the whole takes the PC's time.
+    EXPECT_NEAR(host.nowSeconds - start, 0.72, Frame + c.lateSeconds);
+    ASSERT_FALSE(host.waits.empty());
+    for (const double wait : host.waits) {
+      EXPECT_GE(wait, Frame - 1e-9);
+      EXPECT_LT(wait, 2 * Frame);
+    }
+  }
+}
+
+TEST(ProcessorTest, TimeSpentIdleIsNotWorkAlreadyDone) {
+  Pc::Machine machine;
+  ClockHost host;
+  machine.host = &host;
+  for (int i = 0; i < 100; ++i) machine.random.Next();
+  host.nowSeconds += 30;  // the game waited for a key
+  const double start = host.nowSeconds;
+  for (int i = 0; i < 720; ++i) machine.random.Next();
+  EXPECT_NEAR(host.nowSeconds - start, 0.72, Frame);
+}
+
+TEST(ProcessorTest, WithoutAPaceOrAHostNothingWaits) {
+  Pc::Machine machine;
+  ClockHost host;
+  machine.processor.drawSeconds = 0;  // --fast
+  machine.host = &host;
+  for (int i = 0; i < 5000; ++i) machine.random.Next();
+  EXPECT_TRUE(host.waits.empty());
+  EXPECT_EQ(host.nowSeconds, 50);
+
+  Pc::Machine hostless;  // before a host takes it over
+  for (int i = 0; i < 5000; ++i) hostless.random.Next();
+  EXPECT_EQ(hostless.processor.WorkedSeconds(), 0);
+}
+
+}  // namespace
