@@ -51,8 +51,9 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
   return HighGlyphs[code - 128];
 }
 
-std::string Cp437ToUtf8(std::uint8_t code) {
-  const char32_t character = Cp437ToUnicode(code);
+std::string Cp437ToUtf8(std::uint8_t code) { return Utf8Of(Cp437ToUnicode(code)); }
+
+std::string Utf8Of(char32_t character) {
   std::string text;
   if (character < 0x80) {
     text += static_cast<char>(character);

@@ -13,6 +13,8 @@ namespace Pc {
 char32_t Cp437ToUnicode(std::uint8_t code);
 // The same character in UTF-8, for hosts that write text.
 std::string Cp437ToUtf8(std::uint8_t code);
+// A character of the Basic Multilingual Plane in UTF-8.
+std::string Utf8Of(char32_t character);
 
 // The code page 437 code of a typed character, for codes 128-255 only:
 // the glyphs of 1-31 and 127 would come back as control keys.

@@ -64,22 +64,6 @@ attr_t AttributesOf(const CellLook& look) {
   return attributes;
 }
 
-std::string Utf8(wchar_t character) {
-  const auto code = static_cast<std::uint32_t>(character);
-  std::string bytes;
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code >> 6));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (code >> 12));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return bytes;
-}
-
 // The notice's words, wrapped to the terminal's width.
 std::vector<std::string> WrapWords(const std::string& text, int width) {
   std::vector<std::string> lines;
@@ -122,7 +106,7 @@ ScreenPainter::ScreenPainter(const TerminalSession& terminalSession)
   const TerminalCapabilities& capabilities = session.Capabilities();
   if (unicode && capabilities.ansi && capabilities.colorMode != ColorMode::None) {
     writer.emplace(PenParametersFor(capabilities.colorMode, capabilities.directColor), capabilities.backColorErase);
-    for (int code = 0; code < 256; ++code) glyphBytes[code] = Utf8(glyphs[code].character);
+    for (int code = 0; code < 256; ++code) glyphBytes[code] = Pc::Utf8Of(static_cast<char32_t>(glyphs[code].character));
   }
 }
 
