@@ -1,7 +1,8 @@
 // Runs a program in a pseudo-terminal and keeps what it shows in a libvterm
 // terminal, so that tests can read the screen's cells, type, click, resize
 // and send signals as a user in a real terminal would. The program runs as
-// the foreground job of a minimal shell, so that job control works.
+// the foreground job of a minimal shell, so that job control works, unless
+// the test makes it the session's leader.
 #pragma once
 
 #include <sys/types.h>
@@ -58,6 +59,11 @@ class PtySession {
     // NAME=value entries added to (or replacing) the child's environment;
     // "NAME=" alone removes NAME.
     std::vector<std::string> environment;
+    // The program leads the terminal's session itself, with no shell to
+    // stop and continue it, as tmux, script and setsid start programs: its
+    // process group is orphaned, so the kernel discards a stop from the
+    // keyboard.
+    bool sessionLeader = false;
   };
 
   PtySession(const std::string& program, const Options& options);

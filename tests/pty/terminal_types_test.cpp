@@ -104,14 +104,25 @@ TEST(TerminalTypes, WithoutAnAlternateScreenTheWaysOutLeaveNoPictureBehind) {
     } else {
       session.SendSignal(SIGTERM);
     }
-    if (way.stops) {
-      ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
-    } else {
+    const auto expectNothingLeft = [&] {
+      EXPECT_TRUE(session.WaitUntil([&] { return ScreenWords(session).empty(); }, TimeoutSeconds))
+          << ScreenWords(session);
+      ExpectModesRestored(session);
+    };
+    if (!way.stops) {
       ASSERT_TRUE(session.WaitForExit(TimeoutSeconds).has_value()) << "still running";
+      expectNothingLeft();
+      continue;
     }
-    EXPECT_TRUE(session.WaitUntil([&] { return ScreenWords(session).empty(); }, TimeoutSeconds))
-        << ScreenWords(session);
-    ExpectModesRestored(session);
+    // Stopped twice: the picture drawn again after the continue goes too.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    expectNothingLeft();
+    session.SendSignal(SIGCONT);
+    WaitForFreshMenu(session);
+    if (HasFatalFailure()) return;
+    session.WriteInput(way.typed);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    expectNothingLeft();
   }
 }
 

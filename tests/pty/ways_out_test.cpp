@@ -119,26 +119,29 @@ TEST(WaysOut, StopInATextFieldThenContinueRedrawsTheGameWhereItWas) {
                                 TimeoutSeconds));
   const std::vector<std::string> before = ScreenTexts(session);
 
-  session.WriteInput("\x1a");  // Ctrl+Z
-  // The user's screen comes back last of all that is given back.
-  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped() && !session.Modes().alternateScreen; },
-                                TimeoutSeconds));
-  ExpectModesRestored(session);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    session.WriteInput("\x1a");  // Ctrl+Z
+    // The user's screen comes back last of all that is given back.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped() && !session.Modes().alternateScreen; },
+                                  TimeoutSeconds));
+    ExpectModesRestored(session);
 
-  session.SendSignal(SIGCONT);
-  // Entering the alternate screen again clears it: all of it is drawn anew.
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
-  EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
-      << "row 18 is \"" << session.RowText(18) << "\"";
-  EXPECT_TRUE(session.WaitUntil(
-      [&] {
-        return session.Modes().cursorVisible && session.CursorRowAndColumn() == std::make_pair(18, 44) &&
-               session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
-      },
-      TimeoutSeconds));
-  EXPECT_EQ(BackgroundAt(session, 18, 42), White);
-  EXPECT_EQ(ForegroundAt(session, 16, 36), Brown);
-  EXPECT_EQ(ForegroundAt(session, 15, 34), Magenta);
+    session.SendSignal(SIGCONT);
+    // Entering the alternate screen again clears it: all of it is drawn anew.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
+    EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
+        << "row 18 is \"" << session.RowText(18) << "\"";
+    EXPECT_TRUE(session.WaitUntil(
+        [&] {
+          return session.Modes().cursorVisible && session.CursorRowAndColumn() == std::make_pair(18, 44) &&
+                 session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
+        },
+        TimeoutSeconds));
+    EXPECT_EQ(BackgroundAt(session, 18, 42), White);
+    EXPECT_EQ(ForegroundAt(session, 16, 36), Brown);
+    EXPECT_EQ(ForegroundAt(session, 15, 34), Magenta);
+  }
 
   // The field still has what was typed, and takes more.
   session.WriteInput("c\r");

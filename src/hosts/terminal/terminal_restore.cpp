@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "hosts/terminal/console_locks.h"
@@ -115,6 +116,20 @@ void Reenter() noexcept {
   ReapplyConsoleLocks();
   suspended = false;
   restored = false;
+}
+
+bool ResumeIfStillSuspended() noexcept {
+  if (!suspended) return false;
+  // A continue from outside meanwhile would enter the modes a second time.
+  sigset_t continueSignal;
+  sigset_t previousMask;
+  sigemptyset(&continueSignal);
+  sigaddset(&continueSignal, SIGCONT);
+  sigprocmask(SIG_BLOCK, &continueSignal, &previousMask);
+  const bool resumed = suspended;
+  if (resumed) Reenter();
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  return resumed;
 }
 
 void EndReentry() noexcept { reentryKnown = false; }

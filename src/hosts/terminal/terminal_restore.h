@@ -27,6 +27,9 @@ void Suspend() noexcept;
 // program's modes and enter bytes again. Nothing once the terminal has
 // been given back for good.
 void Reenter() noexcept;
+// After a stop that did not happen (discarded, or no continue came):
+// Reenter, unless a continue has already done it. Returns whether it did.
+bool ResumeIfStillSuspended() noexcept;
 // Only the original terminal modes, for a way out that ncurses has already
 // cleaned up after (endwin); counts as the one restore.
 void RestoreModesOnly() noexcept;
