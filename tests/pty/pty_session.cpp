@@ -337,6 +337,10 @@ bool PtySession::KeysInApplicationMode() {
 
 bool PtySession::Pump(double timeoutSeconds) {
   if (outputEnded) return false;
+  if (readingStopped) {
+    usleep(static_cast<useconds_t>(std::clamp(timeoutSeconds, 0.0, 0.01) * 1e6));
+    return false;
+  }
   pollfd watched{master, POLLIN, 0};
   const int timeoutMs = timeoutSeconds <= 0 ? 0 : static_cast<int>(timeoutSeconds * 1000) + 1;
   if (poll(&watched, 1, timeoutMs) <= 0) return false;

@@ -93,6 +93,11 @@ class PtySession {
   // The terminal stops taking the program's output, as with flow control,
   // so that the program blocks in its next write; false takes it again.
   void HoldOutput(bool held);
+  // This end stops reading the program's output, as over a stalled
+  // connection: once the terminal's buffers are full the program blocks in
+  // its next write, and the waits below read nothing meanwhile. false
+  // reads again.
+  void StopReading(bool stopped) { readingStopped = stopped; }
 
   // Reads output until the text appears at the cell (1-based), or the time
   // is up. Returns whether it appeared.
@@ -148,6 +153,7 @@ class PtySession {
   std::string output;
   std::string* keysCaptured = nullptr;  // while the terminal's keys are only looked at
   bool outputEnded = false;
+  bool readingStopped = false;
   std::optional<int> status;
 };
 

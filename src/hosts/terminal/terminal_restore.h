@@ -18,7 +18,8 @@ void Arm(const termios& original, std::string_view leaveBytes);
 void SetReentry(const termios& programModes, std::string_view enterBytes);
 
 // Sends the leave bytes and the original modes, for good: the program is
-// ending. Runs once; a second call does nothing.
+// ending. Runs once; a second call does nothing. A terminal that takes no
+// output holds it for about a second at most, then the bytes are dropped.
 void Restore() noexcept;
 // The same before a stop (Ctrl+Z), which Reenter undoes.
 void Suspend() noexcept;
