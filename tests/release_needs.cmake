@@ -1,10 +1,10 @@
 # Configures and builds a release build of the game in a scratch folder,
-# as `make build` does with only the packages `scripts/install-deps build`
-# installs, and fails when it looked for a library only the tests or the
-# benchmarks use, or used a file of a package that only another purpose
-# (the tests, the benchmarks, the page, the Debian package) installs: a
-# program or library the configuration found, a header the compiler read,
-# a file a build command names.
+# and fails when it looked for a library only the tests or the benchmarks
+# use, or used a file of the system that the packages of
+# `scripts/install-deps build` do not bring (themselves or through their
+# dependencies): a program or library the configuration found, a header
+# the compiler read, a file a build command names. So `make build` builds
+# on a machine with only those installed.
 # Run as: cmake -DSOURCE_DIR=<project> -DSCRATCH_DIR=<folder> -P release_needs.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -60,12 +60,52 @@ endforeach()
 list(REMOVE_DUPLICATES used_files)
 file(REMOVE_RECURSE ${SCRATCH_DIR})
 
-# Their packages: "package[:arch][, package...]: path", one a line.
 find_program(DPKG_QUERY_PROGRAM dpkg-query)
 if(NOT DPKG_QUERY_PROGRAM)
   message(STATUS "No dpkg-query: the packages the build used are not checked")
   return()
 endif()
+
+# What the build list installs: its packages and, through the installed
+# packages' dependencies, everything they bring (any alternative that is
+# installed, any installed package that provides a virtual one).
+execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -W [=[-f=${db:Status-Abbrev}|${Package}|${Provides}|${Depends},${Pre-Depends}\n]=]
+                OUTPUT_VARIABLE installed_lines ERROR_QUIET)
+string(REPLACE "\n" ";" installed_lines "${installed_lines}")
+foreach(line IN LISTS installed_lines)
+  if(NOT line MATCHES "^ii \\|([^|]+)\\|([^|]*)\\|(.*)$")
+    continue()
+  endif()
+  set(package ${CMAKE_MATCH_1})
+  set(provided "${CMAKE_MATCH_2}")
+  set(depends "${CMAKE_MATCH_3}")
+  string(REGEX REPLACE "\\([^)]*\\)|:[a-z0-9]+| " "" depends "${depends}")
+  string(REGEX REPLACE "[,|]+" ";" depends "${depends}")
+  set("depends_${package}" ${depends})
+  set("installed_${package}" TRUE)
+  string(REGEX REPLACE "\\([^)]*\\)|:[a-z0-9]+| " "" provided "${provided}")
+  string(REPLACE "," ";" provided "${provided}")
+  foreach(virtual IN LISTS provided)
+    list(APPEND "providers_${virtual}" ${package})
+  endforeach()
+endforeach()
+set(brought "")
+set(to_visit ${build_packages})
+while(to_visit)
+  list(POP_FRONT to_visit package)
+  if(package IN_LIST brought)
+    continue()
+  endif()
+  if(installed_${package})
+    list(APPEND brought ${package})
+    list(APPEND to_visit ${depends_${package}})
+  endif()
+  list(APPEND to_visit ${providers_${package}})
+endwhile()
+
+# The packages of the files used: "package[:arch][, package...]: path",
+# one a line. A file of none (made here, or not installed from a package)
+# is left out.
 execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -S ${used_files} OUTPUT_VARIABLE owners ERROR_QUIET)
 string(REPLACE "\n" ";" owner_lines "${owners}")
 set(outside "")
@@ -76,23 +116,29 @@ foreach(line IN LISTS owner_lines)
   set(path ${CMAKE_MATCH_2})
   string(REGEX REPLACE ":[a-z0-9]+" "" packages "${CMAKE_MATCH_1}")
   string(REPLACE ", " ";" packages "${packages}")
-  set(in_build FALSE)
-  set(other "")
+  set(from_build FALSE)
   foreach(package IN LISTS packages)
-    if(package IN_LIST build_packages)
-      set(in_build TRUE)
-    elseif(package IN_LIST other_packages)
-      set(other ${package})
+    if(package IN_LIST brought)
+      set(from_build TRUE)
     endif()
   endforeach()
-  if(other AND NOT in_build)
-    list(APPEND outside "${path} (${other})")
+  if(NOT from_build)
+    set(listed_elsewhere "")
+    foreach(package IN LISTS packages)
+      if(package IN_LIST other_packages)
+        set(listed_elsewhere ", which only another purpose installs")
+      endif()
+    endforeach()
+    list(JOIN packages ", " package_list)
+    list(APPEND outside "${path} (${package_list}${listed_elsewhere})")
   endif()
 endforeach()
 if(outside)
   list(JOIN outside "\n  " outside_list)
-  message(FATAL_ERROR "The release build uses files of packages that `scripts/install-deps build` does not "
-                      "install:\n  ${outside_list}")
+  message(FATAL_ERROR "The release build uses files that `scripts/install-deps build` does not install:\n  "
+                      "${outside_list}")
 endif()
 list(LENGTH used_files used_count)
-message(STATUS "The release build used ${used_count} files of the system, none outside the build list")
+list(LENGTH brought brought_count)
+message(STATUS "The release build used ${used_count} files of the system, all from the ${brought_count} "
+               "packages the build list installs")
