@@ -1,22 +1,39 @@
-# make run   installs what is missing, builds a release build and starts the game
-# make test  installs what is missing, builds and runs every test (also under
-#            AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-#            fuzzing run of the terminal input decoding and of the console
-#            font reader)
+# Each command first installs what it needs and is missing
+# (scripts/install-deps lists the packages of each):
+# make run   builds a release build and starts the game
+# make test  builds and runs every test (also under AddressSanitizer and
+#            UndefinedBehaviorSanitizer, and a short fuzzing run of the
+#            terminal input decoding and of the console font reader),
+#            within TEST_TIME_LIMIT as a whole
 # make bench builds and runs the benchmarks
 # make install    installs the release build under PREFIX (/usr/local), or
 #                 under DESTDIR/PREFIX; make uninstall removes it again
 # make deb        builds the Debian package build/release/zifferon_*.deb
 # make web        builds the game's web page into build/web; make web-bench
 #                 measures it
-.PHONY: run test bench deps build install uninstall deb web web-test web-bench
+.PHONY: run test test-steps bench deps deps-web deps-web-test deps-deb deps-bench deps-test build install \
+        uninstall deb web web-test web-bench
 
 PREFIX ?= /usr/local
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# A hang fails the test run with a message, well before a CI job's own
+# limit (90 minutes); each test has a time-out of its own besides.
+TEST_TIME_LIMIT ?= 60m
+
 deps:
-	@scripts/install-deps
+	@scripts/install-deps build
+deps-web:
+	@scripts/install-deps web
+deps-web-test:
+	@scripts/install-deps web-test
+deps-deb:
+	@scripts/install-deps deb
+deps-bench:
+	@scripts/install-deps bench
+deps-test:
+	@scripts/install-deps test
 
 build: deps
 	@cmake --preset release >/dev/null
@@ -25,7 +42,12 @@ build: deps
 run: build
 	@./build/release/zifferon
 
-test: deps
+# Installing comes first, outside the time limit: sudo may ask for a
+# password.
+test: deps-test
+	@scripts/time-limit $(TEST_TIME_LIMIT) $(MAKE) --no-print-directory test-steps
+
+test-steps:
 	cmake --preset ci-release
 	cmake --build --preset ci-release -j $(JOBS)
 	ctest --preset ci-release
@@ -37,7 +59,7 @@ test: deps
 	cmake --build --preset ci-fuzz
 	ctest --preset ci-fuzz
 
-web: deps
+web: deps-web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
@@ -45,6 +67,7 @@ web: deps
 # version the lock file holds.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
+tests/web/node_modules/.package-lock.json: | deps-web-test
 
 web-test: web tests/web/node_modules/.package-lock.json
 	cmake --preset web-test
@@ -56,7 +79,7 @@ web-bench: web-test
 
 # The benchmarks build in a folder of their own: the release build stays as
 # make build configured it.
-bench: deps
+bench: deps-bench
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@./build/bench/bench/zifferon_bench
@@ -71,5 +94,5 @@ install: build
 uninstall:
 	cmake --build build/release --target uninstall
 
-deb: build
+deb: deps-deb build
 	cd build/release && cpack --config CPackConfig.cmake

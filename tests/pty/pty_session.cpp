@@ -187,6 +187,11 @@ PtySession::PtySession(const std::string& program, const Options& options)
   size.ws_col = static_cast<unsigned short>(options.reportedColumns > 0 ? options.reportedColumns : columns);
   child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (child == 0 && options.sessionLeader) {
+    DefaultSignals();
+    execve(program.c_str(), arguments.data(), environmentPointers.data());
+    _exit(127);
+  }
   if (child == 0) RunAsShell(program, arguments.data(), environmentPointers.data());
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
@@ -357,6 +362,10 @@ bool PtySession::KeysInApplicationMode() {
 
 bool PtySession::Pump(double timeoutSeconds) {
   if (outputEnded) return false;
+  if (readingStopped) {
+    usleep(static_cast<useconds_t>(std::clamp(timeoutSeconds, 0.0, 0.01) * 1e6));
+    return false;
+  }
   pollfd watched{master, POLLIN, 0};
   const int timeoutMs = timeoutSeconds <= 0 ? 0 : static_cast<int>(timeoutSeconds * 1000) + 1;
   if (poll(&watched, 1, timeoutMs) <= 0) return false;

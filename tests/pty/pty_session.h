@@ -1,7 +1,8 @@
 // Runs a program in a pseudo-terminal and keeps what it shows in a libvterm
 // terminal, so that tests can read the screen's cells, type, click, resize
 // and send signals as a user in a real terminal would. The program runs as
-// the foreground job of a minimal shell, so that job control works.
+// the foreground job of a minimal shell, so that job control works, unless
+// the test makes it the session's leader.
 #pragma once
 
 #include <sys/types.h>
@@ -65,6 +66,11 @@ class PtySession {
     // "NAME=" alone removes NAME.
     std::vector<std::string> environment;
     Answers answers = Answers::All;
+    // The program leads the terminal's session itself, with no shell to
+    // stop and continue it, as tmux, script and setsid start programs: its
+    // process group is orphaned, so the kernel discards a stop from the
+    // keyboard.
+    bool sessionLeader = false;
   };
 
   PtySession(const std::string& program, const Options& options);
@@ -94,6 +100,11 @@ class PtySession {
   // The terminal stops taking the program's output, as with flow control,
   // so that the program blocks in its next write; false takes it again.
   void HoldOutput(bool held);
+  // This end stops reading the program's output, as over a stalled
+  // connection: once the terminal's buffers are full the program blocks in
+  // its next write, and the waits below read nothing meanwhile. false
+  // reads again.
+  void StopReading(bool stopped) { readingStopped = stopped; }
 
   // Reads output until the text appears at the cell (1-based), or the time
   // is up. Returns whether it appeared.
@@ -152,6 +163,7 @@ class PtySession {
   bool answering = false;  // libvterm answers what the program wrote
   bool inControlString = false;  // of an answer being dropped
   bool outputEnded = false;
+  bool readingStopped = false;
   std::optional<int> status;
 };
 

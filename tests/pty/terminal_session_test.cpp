@@ -85,24 +85,28 @@ TEST(TerminalSession, CrashSignalsRestoreTheTerminalBeforeTheirReport) {
   }
 }
 
+// Twice: each stop is handled as the first was.
 TEST(TerminalSession, StopAndContinueGiveTheTerminalBackAndRedraw) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
   session.WriteInput("y");  // the mouse in use: its reports are on while the title waits
   ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
   EXPECT_NE(session.Modes().mouseReporting, 0);
-  session.WriteInput("\x1a");  // Ctrl+Z
-  ASSERT_TRUE(session.WaitUntil([&] { return !session.Modes().alternateScreen; }, TimeoutSeconds));
-  EXPECT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
-  EXPECT_TRUE(session.LineModes().c_lflag & ICANON);
-  EXPECT_EQ(session.Modes().mouseReporting, 0);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    session.WriteInput("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Modes().alternateScreen; }, TimeoutSeconds));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    ExpectModesRestored(session);
 
-  session.SendSignal(SIGCONT);
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
-  EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
-  EXPECT_TRUE(session.WaitForText(1, 2, "Zifferon!", TimeoutSeconds));
-  EXPECT_NE(session.Modes().mouseReporting, 0);
-  EXPECT_FALSE(session.LineModes().c_lflag & ICANON);
+    session.SendSignal(SIGCONT);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
+    EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+    EXPECT_TRUE(session.WaitForText(1, 2, "Zifferon!", TimeoutSeconds));
+    EXPECT_NE(session.Modes().mouseReporting, 0);
+    EXPECT_FALSE(session.LineModes().c_lflag & ICANON);
+    EXPECT_TRUE(session.KeysInApplicationMode());
+  }
   session.WriteInput(" ");  // keys reach the game again
   EXPECT_TRUE(session.WaitForText(10, 32, "Play the Game", TimeoutSeconds));
 }
@@ -115,25 +119,81 @@ TEST(TerminalSession, StopFromOutsideThenContinuePutsTheGamesModesBackAndRedraws
   session.WaitForQuiet(0.3, TimeoutSeconds);
   const std::vector<std::string> before = ScreenTexts(session);
   ASSERT_NE(session.Modes().mouseReporting, 0);
-  session.SendSignal(SIGSTOP);
-  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
-  session.ShellTakesTheTerminal("\r\n[1]+  Stopped                 zifferon\r\n$ fg\r\nzifferon\r\n");
-  ASSERT_TRUE(session.LineModes().c_lflag & ECHO);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    session.SendSignal(SIGSTOP);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    session.ShellTakesTheTerminal("\r\n[1]+  Stopped                 zifferon\r\n$ fg\r\nzifferon\r\n");
+    ASSERT_TRUE(session.LineModes().c_lflag & ECHO);
 
-  session.SendSignal(SIGCONT);
-  EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
-      << ScreenWords(session);
-  const termios modes = session.LineModes();
-  EXPECT_FALSE(modes.c_lflag & ICANON);
-  EXPECT_FALSE(modes.c_lflag & ECHO);
-  EXPECT_FALSE(modes.c_iflag & IXON);
-  EXPECT_TRUE(session.KeysInApplicationMode());
-  EXPECT_TRUE(session.Modes().alternateScreen);
-  EXPECT_NE(session.Modes().mouseReporting, 0);
+    session.SendSignal(SIGCONT);
+    EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
+        << ScreenWords(session);
+    const termios modes = session.LineModes();
+    EXPECT_FALSE(modes.c_lflag & ICANON);
+    EXPECT_FALSE(modes.c_lflag & ECHO);
+    EXPECT_FALSE(modes.c_iflag & IXON);
+    EXPECT_TRUE(session.KeysInApplicationMode());
+    EXPECT_TRUE(session.Modes().alternateScreen);
+    EXPECT_NE(session.Modes().mouseReporting, 0);
+  }
   // The cursor keys are keys again, not letters echoed by the terminal.
   session.PressKey(VTERM_KEY_DOWN);
   EXPECT_TRUE(session.WaitUntil([&] { return BackgroundAt(session, 12, 32) == White; }, TimeoutSeconds));
   EXPECT_EQ(session.TextAt(12, 32, 12), "Instructions");
+}
+
+// Where the game leads its own session (tmux new-session zifferon, script
+// -c zifferon, setsid zifferon) no shell could continue it, and the kernel
+// discards the stop that Ctrl+Z asks for: the game plays on in its own
+// modes, every time.
+TEST(TerminalSession, CtrlZWhereNoShellCanStopTheGameLeavesItPlaying) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"the game leads the session", ZIFFERON_BINARY, {"--mute"}},
+      // As script -c runs a command line: in the group of the shell that
+      // leads the session.
+      {"a shell leads it, the game in its group", "/bin/sh", {"-c", "\"$0\" --mute; exit $?", ZIFFERON_BINARY}},
+  };
+  const auto expectPlaying = [](PtySession& session) {
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.Modes().alternateScreen && !(session.LineModes().c_lflag & (ICANON | ECHO)); },
+        TimeoutSeconds));
+    EXPECT_NE(session.Modes().mouseReporting, 0);
+    EXPECT_TRUE(session.KeysInApplicationMode());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession::Options options = Terminal(25, 80);
+    options.sessionLeader = true;
+    options.arguments = c.arguments;
+    PtySession session(c.program, options);
+    ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+    session.WriteInput("y");
+    ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+
+    session.WriteInput("\x1a");  // Ctrl+Z
+    session.WaitForQuiet(0.3, TimeoutSeconds);
+    expectPlaying(session);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(session.WaitForText(1, 2, "Zifferon!", TimeoutSeconds));
+    EXPECT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+    session.WriteInput(" ");  // taken at once, not held for a line
+    WaitForFreshMenu(session);
+    if (HasFatalFailure()) return;
+
+    session.WriteInput("\x1a");
+    session.WaitForQuiet(0.3, TimeoutSeconds);
+    expectPlaying(session);
+    if (HasFatalFailure()) return;
+    WaitForFreshMenu(session);
+    if (HasFatalFailure()) return;
+    QuitFromTheMenu(session, VTERM_KEY_UP);
+  }
 }
 
 TEST(TerminalSession, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {

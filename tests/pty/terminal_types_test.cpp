@@ -1,13 +1,8 @@
 // The built program on the kinds of terminal it meets: their colours,
 // their line drawing, and the mouse through a real tmux.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +10,7 @@
 #include "pty/game_steps.h"
 #include "pty/pty_session.h"
 #include "pty/session_helpers.h"
+#include "pty/tmux_server.h"
 
 namespace PtyTest {
 namespace {
@@ -167,82 +163,27 @@ TEST(TerminalTypes, WithoutAnAlternateScreenTheWaysOutLeaveNoPictureBehind) {
     } else {
       session.SendSignal(SIGTERM);
     }
-    if (way.stops) {
-      ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
-    } else {
+    const auto expectNothingLeft = [&] {
+      EXPECT_TRUE(session.WaitUntil([&] { return ScreenWords(session).empty(); }, TimeoutSeconds))
+          << ScreenWords(session);
+      ExpectModesRestored(session);
+    };
+    if (!way.stops) {
       ASSERT_TRUE(session.WaitForExit(TimeoutSeconds).has_value()) << "still running";
+      expectNothingLeft();
+      continue;
     }
-    EXPECT_TRUE(session.WaitUntil([&] { return ScreenWords(session).empty(); }, TimeoutSeconds))
-        << ScreenWords(session);
-    ExpectModesRestored(session);
+    // Stopped twice: the picture drawn again after the continue goes too.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    expectNothingLeft();
+    session.SendSignal(SIGCONT);
+    WaitForFreshMenu(session);
+    if (HasFatalFailure()) return;
+    session.WriteInput(way.typed);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped(); }, TimeoutSeconds));
+    expectNothingLeft();
   }
 }
-
-// The tmux found on the path, or "".
-std::string FindTmux() {
-  const char* path = std::getenv("PATH");
-  std::string directories = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t at = 0;
-  while (at <= directories.size()) {
-    std::size_t end = directories.find(':', at);
-    if (end == std::string::npos) end = directories.size();
-    const std::string candidate = directories.substr(at, end - at) + "/tmux";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    at = end + 1;
-  }
-  return "";
-}
-
-// A tmux server of this test's own, ended with the test.
-class TmuxServer {
- public:
-  explicit TmuxServer(std::string tmuxPath) : tmux(std::move(tmuxPath)) {
-    static std::atomic<int> count{0};
-    socketName = "zifferon-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
-    const char* directory = std::getenv("TMPDIR");
-    configPath = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") + "/" +
-                 socketName + ".conf";
-    std::ofstream config(configPath);
-    // tmux takes the mouse reports of the outer terminal and hands each to
-    // the pane in the form the program there asked for; the pane gets the
-    // whole terminal.
-    config << "set -g mouse on\n"
-              "set -g status off\n"
-              "set -g default-terminal tmux-256color\n";
-  }
-  ~TmuxServer() {
-    const std::string command = "'" + tmux + "' -L " + socketName + " kill-server >/dev/null 2>&1";
-    [[maybe_unused]] const int ignored = std::system(command.c_str());
-    std::remove(configPath.c_str());
-  }
-  TmuxServer(const TmuxServer&) = delete;
-  TmuxServer& operator=(const TmuxServer&) = delete;
-
-  // What tmux says of its only pane, in its format language.
-  std::string Display(const std::string& format) const {
-    const std::string command = "'" + tmux + "' -L " + socketName + " display-message -p '" + format + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "";
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-    pclose(pipe);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-
-  // A tmux client in the outer terminal, with the program in the only pane.
-  PtySession::Options ClientRunning(const std::string& command) const {
-    PtySession::Options options = Terminal(25, 80, {"TMUX="});
-    options.arguments = {"-u", "-f", configPath, "-L", socketName, "new-session", command};
-    return options;
-  }
-
- private:
-  std::string tmux;
-  std::string socketName;
-  std::string configPath;
-};
 
 TEST(TerminalTypes, InsideARealTmuxTheMouseReachesTheProgram) {
   const std::string tmux = FindTmux();

@@ -46,10 +46,40 @@ void GoToGuessField(PtySession& session, bool computerPlays) {
   WaitForGuessField(session, PlayerColumn(1), 1);
 }
 
+// How a terminal takes no output: held, as with Ctrl+S, or not read, as
+// over a stalled connection.
+enum class Stall { Held, Unread };
+
+// The game up to the key that starts the computer's turn; then the
+// terminal stops taking output and the key goes, so that the program is
+// held writing the turn's screen updates.
+void StartComputerTurnStalled(PtySession& session, Stall stall) {
+  GoToGuessField(session, true);
+  if (::testing::Test::HasFatalFailure()) return;
+  PlayLosingTurn(session, PlayerColumn(1));
+  if (::testing::Test::HasFatalFailure()) return;
+  WaitForPcText(session, {}, 25, 64, "Press any key...");
+  if (stall == Stall::Held) {
+    session.HoldOutput(true);
+  } else {
+    session.StopReading(true);
+  }
+  session.WriteInput(" ");
+  // Unread output fills the terminal's buffers first: a window that keeps
+  // changing its size has the whole screen drawn again and again.
+  int resizes = 0;
+  const auto heldInWrite = [&] {
+    if (session.ProgramBlockedIn() == SYS_write) return true;
+    if (stall == Stall::Unread) session.ReportSize(25, 80 + ++resizes % 2);
+    return false;
+  };
+  ASSERT_TRUE(session.WaitUntil(heldInWrite, TimeoutSeconds))
+      << "the program waits in system call " << session.ProgramBlockedIn().value_or(-1);
+}
+
 // Takes the game to the place, ready for the way out. For the computer's
-// turn the terminal stops taking output first, so that the program,
-// having taken the key that starts the turn, is held in the turn's first
-// screen update when the way out comes.
+// turn the terminal stops taking output first, and takes it again once
+// the way out has come.
 void GoTo(PtySession& session, Place place) {
   switch (place) {
     case Place::Menu:
@@ -64,15 +94,7 @@ void GoTo(PtySession& session, Place place) {
       ASSERT_EQ(session.Modes().cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
       return;
     case Place::ComputerTurn:
-      GoToGuessField(session, true);
-      if (::testing::Test::HasFatalFailure()) return;
-      PlayLosingTurn(session, PlayerColumn(1));
-      if (::testing::Test::HasFatalFailure()) return;
-      WaitForPcText(session, {}, 25, 64, "Press any key...");
-      session.HoldOutput(true);
-      session.WriteInput(" ");
-      ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramBlockedIn() == SYS_write; }, TimeoutSeconds))
-          << "the program waits in system call " << session.ProgramBlockedIn().value_or(-1);
+      StartComputerTurnStalled(session, Stall::Held);
       return;
   }
 }
@@ -108,6 +130,39 @@ TEST(WaysOut, EndingSignalsAnywhereEndTheProgramWithTheTerminalRestored) {
   }
 }
 
+// A terminal that never takes the output again does not keep the program
+// from ending: what gives the terminal back gives up on its bytes, and the
+// program ends by the signal with the terminal's line modes given back.
+TEST(WaysOut, EndingSignalsEndTheProgramWhileTheTerminalTakesNoOutput) {
+  struct Way {
+    const char* name;
+    int signalNumber;
+    const char* typed;  // what the user types to send it, or nullptr to kill(2) it
+  };
+  const Way ways[] = {{"Ctrl+C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, nullptr}};
+  for (const Stall stall : {Stall::Held, Stall::Unread}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + (stall == Stall::Held ? ", output held" : ", output not read"));
+      PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+      StartComputerTurnStalled(session, stall);
+      if (HasFatalFailure()) return;
+      if (way.typed != nullptr) {
+        session.WriteInput(way.typed);
+      } else {
+        session.SendSignal(way.signalNumber);
+      }
+      const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
+      ASSERT_TRUE(status.has_value()) << "still running, in system call "
+                                      << session.ProgramBlockedIn().value_or(-1);
+      EXPECT_TRUE(EndedBySignal(status, way.signalNumber)) << "wait status " << *status;
+      const termios modes = session.LineModes();
+      EXPECT_TRUE(modes.c_lflag & ICANON);
+      EXPECT_TRUE(modes.c_lflag & ECHO);
+      EXPECT_TRUE(modes.c_iflag & IXON);
+    }
+  }
+}
+
 TEST(WaysOut, StopInATextFieldThenContinueRedrawsTheGameWhereItWas) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
   GoToMainMenu(session);
@@ -119,26 +174,29 @@ TEST(WaysOut, StopInATextFieldThenContinueRedrawsTheGameWhereItWas) {
                                 TimeoutSeconds));
   const std::vector<std::string> before = ScreenTexts(session);
 
-  session.WriteInput("\x1a");  // Ctrl+Z
-  // The user's screen comes back last of all that is given back.
-  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped() && !session.Modes().alternateScreen; },
-                                TimeoutSeconds));
-  ExpectModesRestored(session);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    session.WriteInput("\x1a");  // Ctrl+Z
+    // The user's screen comes back last of all that is given back.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramStopped() && !session.Modes().alternateScreen; },
+                                  TimeoutSeconds));
+    ExpectModesRestored(session);
 
-  session.SendSignal(SIGCONT);
-  // Entering the alternate screen again clears it: all of it is drawn anew.
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
-  EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
-      << "row 18 is \"" << session.RowText(18) << "\"";
-  EXPECT_TRUE(session.WaitUntil(
-      [&] {
-        return session.Modes().cursorVisible && session.CursorRowAndColumn() == std::make_pair(18, 44) &&
-               session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
-      },
-      TimeoutSeconds));
-  EXPECT_EQ(BackgroundAt(session, 18, 42), White);
-  EXPECT_EQ(ForegroundAt(session, 16, 36), Brown);
-  EXPECT_EQ(ForegroundAt(session, 15, 34), Magenta);
+    session.SendSignal(SIGCONT);
+    // Entering the alternate screen again clears it: all of it is drawn anew.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Modes().alternateScreen; }, TimeoutSeconds));
+    EXPECT_TRUE(session.WaitUntil([&] { return ScreenTexts(session) == before; }, TimeoutSeconds))
+        << "row 18 is \"" << session.RowText(18) << "\"";
+    EXPECT_TRUE(session.WaitUntil(
+        [&] {
+          return session.Modes().cursorVisible && session.CursorRowAndColumn() == std::make_pair(18, 44) &&
+                 session.Modes().cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
+        },
+        TimeoutSeconds));
+    EXPECT_EQ(BackgroundAt(session, 18, 42), White);
+    EXPECT_EQ(ForegroundAt(session, 16, 36), Brown);
+    EXPECT_EQ(ForegroundAt(session, 15, 34), Magenta);
+  }
 
   // The field still has what was typed, and takes more.
   session.WriteInput("c\r");

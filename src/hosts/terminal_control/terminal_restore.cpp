@@ -1,11 +1,15 @@
 #include "hosts/terminal_control/terminal_restore.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include "hosts/terminal_control/console_locks.h"
 
@@ -51,6 +55,47 @@ void WriteToTerminal(std::string_view bytes) noexcept {
   errno = savedErrno;
 }
 
+namespace {
+
+// How long a restore on a signal waits for a terminal that takes no
+// output (held with Ctrl+S, a stalled connection) before it gives up on
+// the rest of its bytes: the program must end when it is told to.
+constexpr long GiveUpAfterMs = 1000;
+
+long MonotonicMs() noexcept {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// As WriteToTerminal, but never held longer than GiveUpAfterMs. The
+// terminal is made non-blocking only meanwhile: its open file is shared
+// with the shell.
+void WriteWithinAMoment(std::string_view bytes) noexcept {
+  const int savedErrno = errno;
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  const bool madeNonBlocking = flags >= 0 && (flags & O_NONBLOCK) == 0 &&
+                               fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+  const long giveUpAtMs = MonotonicMs() + GiveUpAfterMs;
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // hung up or closed
+    const long leftMs = giveUpAtMs - MonotonicMs();
+    if (leftMs <= 0) break;
+    pollfd room{STDOUT_FILENO, POLLOUT, 0};
+    poll(&room, 1, static_cast<int>(leftMs));
+  }
+  if (madeNonBlocking) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  errno = savedErrno;
+}
+
+}  // namespace
+
 void Arm(const termios& original, std::string_view leaveBytes) {
   armed = false;
   originalModes = original;
@@ -70,7 +115,7 @@ void SetReentry(const termios& modes, std::string_view enterBytes) {
 namespace {
 
 void SendLeaveAndModes() noexcept {
-  WriteToTerminal(leave.View());
+  WriteWithinAMoment(leave.View());
   RestoreConsoleLocks();
   const int savedErrno = errno;
   tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
@@ -115,6 +160,20 @@ void Reenter() noexcept {
   ReapplyConsoleLocks();
   suspended = false;
   restored = false;
+}
+
+bool ResumeIfStillSuspended() noexcept {
+  if (!suspended) return false;
+  // A continue from outside meanwhile would enter the modes a second time.
+  sigset_t continueSignal;
+  sigset_t previousMask;
+  sigemptyset(&continueSignal);
+  sigaddset(&continueSignal, SIGCONT);
+  sigprocmask(SIG_BLOCK, &continueSignal, &previousMask);
+  const bool resumed = suspended;
+  if (resumed) Reenter();
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  return resumed;
 }
 
 void EndReentry() noexcept { reentryKnown = false; }

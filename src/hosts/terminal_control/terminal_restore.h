@@ -18,7 +18,8 @@ void Arm(const termios& original, std::string_view leaveBytes);
 void SetReentry(const termios& programModes, std::string_view enterBytes);
 
 // Sends the leave bytes and the original modes, for good: the program is
-// ending. Runs once; a second call does nothing.
+// ending. Runs once; a second call does nothing. A terminal that takes no
+// output holds it for about a second at most, then the bytes are dropped.
 void Restore() noexcept;
 // The same before a stop (Ctrl+Z), which Reenter undoes.
 void Suspend() noexcept;
@@ -27,6 +28,9 @@ void Suspend() noexcept;
 // program's modes and enter bytes again. Nothing once the terminal has
 // been given back for good.
 void Reenter() noexcept;
+// After a stop that did not happen (discarded, or no continue came):
+// Reenter, unless a continue has already done it. Returns whether it did.
+bool ResumeIfStillSuspended() noexcept;
 // Only the original terminal modes, for a way out that ncurses has already
 // cleaned up after (endwin); counts as the one restore.
 void RestoreModesOnly() noexcept;

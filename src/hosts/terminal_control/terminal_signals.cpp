@@ -92,12 +92,17 @@ void OnStop(int signalNumber) {
   TerminalRestore::Suspend();
   SetDefault(signalNumber);
   Unblock(signalNumber);
-  raise(signalNumber);  // stops here; the continue runs OnContinue
+  // Stops here, and the continue runs OnContinue before this returns.
+  // Where no shell could continue the program (it is its own session, as
+  // under tmux, script or setsid: an orphaned process group) the kernel
+  // discards the stop, and this returns at once.
+  raise(signalNumber);
   struct sigaction action {};
   action.sa_handler = OnStop;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
+  if (TerminalRestore::ResumeIfStillSuspended()) Notify(ContinuedByte);
   errno = savedErrno;
 }
 
