@@ -1,11 +1,10 @@
 // The page itself: what it loads, what it leaves to the browser, and that a
 // waiting game keeps the browser idle.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { expectText, openPage, PlayersPage, TestPage } from './browser.mjs';
+import { expectText, openPage, PlayersPage, test, TestPage } from './browser.mjs';
 
 test("the players' page loads its own files and nothing else, and has no test hook", async () => {
   const { page, origin, requested, errors, close } = await openPage(PlayersPage);

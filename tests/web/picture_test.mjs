@@ -1,10 +1,9 @@
 // The canvas shows the VGA's picture: each cell's pixels from the console
 // font in the VGA's colours, the band around the cells, the driver's
 // pointer, at 4:3 whatever the window.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { expectText, openPage, snapshot, TestPage } from './browser.mjs';
+import { expectText, openPage, snapshot, test, TestPage } from './browser.mjs';
 
 // The VGA's sixteen text colours.
 const Palette = [

@@ -1,9 +1,8 @@
 // The game played on the page in the system's Chromium, as a player would:
 // keys, clicks, the quit and a new start, and the tones of a round.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  clickCell, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, textAt, tones,
+  clickCell, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, test, textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {
