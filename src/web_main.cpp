@@ -46,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double
   host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight), buttons & 7);
 }
 
+// The canvas now has widthPixels x heightPixels device pixels.
+EMSCRIPTEN_KEEPALIVE void ZifferonShowPicture(int widthPixels, int heightPixels) {
+  if (Hosts::BrowserPage* page = Hosts::CurrentBrowserPage()) page->ShowAt(widthPixels, heightPixels);
+}
+
 EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
   if (Hosts::WebHost* host = Hosts::WebHost::Current()) host->SoundSwitched();
 }

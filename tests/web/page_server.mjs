@@ -10,6 +10,8 @@ const Types = {
   '.wasm': 'application/wasm',
   '.psf': 'application/octet-stream',
   '.bin': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves folder on a free port; resolves to { origin, requests, close() }.

@@ -38,7 +38,8 @@ test('keys the browser needs stay the browser\'s; the game\'s keys are kept from
       { code: 'KeyW', key: 'w', ctrlKey: true, game: false },
       { code: 'KeyL', key: 'l', ctrlKey: true, game: false },
       { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true, game: false },
-      { code: 'Tab', key: 'Tab', game: false },
+      // On the picture Tab is the game's, as on the PC.
+      { code: 'Tab', key: 'Tab', game: true },
     ];
     for (const c of cases) {
       const prevented = await page.evaluate((init) => {
@@ -93,17 +94,75 @@ test('a waiting game asks for no frames and, without a cursor, never wakes', asy
   }
 });
 
-test('the full-screen button shows the picture alone on the screen, and again in the page', async () => {
+test('full screen holds the picture, the buttons and the keys, and the button leads back', async () => {
   const { page, close } = await openPage();
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.locator('#fullscreen').click();
-    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'game');
+    const held = await page.evaluate(() => ['screen', 'sound', 'fullscreen', 'keys']
+        .filter((id) => document.fullscreenElement.contains(document.getElementById(id))));
+    assert.deepEqual(held, ['screen', 'sound', 'fullscreen', 'keys']);
+    assert.equal(await page.locator('#fullscreen').textContent(), 'Leave full screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await page.locator('#screen').press('n');  // the game still has the keys
     await expectText(page, 25, 2, 'Press any key to continue...');
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await page.locator('#fullscreen').textContent(), 'Full screen');
+  } finally {
+    await close();
+  }
+});
+
+test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a button takes only its keys',
+     async () => {
+  const { page, close } = await openPage();
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    // The way out is told under the picture.
+    assert.match(await page.locator('#hint').textContent(), /Shift\+Tab leaves the picture/);
+    await page.keyboard.press('n');
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    // Tab on the picture ends the wait for any key, as on the PC.
+    await page.keyboard.press('Tab');
+    await expectText(page, 10, 32, 'Play the Game');
+    assert.equal(await focused(), 'screen');
+
+    // Shift+Tab leaves the picture for the buttons; from there Tab and
+    // Shift+Tab move as on any page, back to the picture too.
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'fullscreen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'sound');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'screen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'fullscreen');
+
+    // With a button focused, the game's keys still reach the game.
+    await page.keyboard.press('Enter');  // the button's: full screen
+    await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
+    // Down twice to "Quit the Program" from a button, Enter on the picture.
+    await page.locator('#sound').focus();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Space');  // the button's: the sound off
+    assert.equal(await page.locator('#sound').textContent(), 'Sound off');
+    await page.locator('#screen').focus();
+    await page.keyboard.press('Enter');
+    await expectText(page, 17, 32, 'Are you sure?  y/n');
+    await page.locator('#sound').focus();
+    await page.keyboard.press('n');
+    await expectText(page, 10, 32, 'Play the Game');
+    await page.keyboard.press('Enter');  // the button's again
+    assert.equal(await page.locator('#sound').textContent(), 'Sound on');
+    await page.locator('#screen').focus();
+    await page.keyboard.press('Enter');
+    await expectText(page, 14, 34, 'How many players?');
   } finally {
     await close();
   }

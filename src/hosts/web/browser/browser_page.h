@@ -1,6 +1,8 @@
 // The page the web build runs in, reached through the JavaScript in
 // web/page.js. It draws with the VGA text renderer, in the console font the
-// page loads beside the program.
+// page loads beside the program, and puts the picture on the canvas at the
+// canvas's own device pixels with the sharp scaler, so that the browser
+// shows it as it is, without scaling it again.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "hosts/vga/picture_scaler.h"
 #include "hosts/vga/text_renderer.h"
 #include "hosts/web/page.h"
 
@@ -19,6 +22,13 @@ class BrowserPage final : public Page {
   // Waits for the page's font; without one the picture stays black and the
   // page says why.
   BrowserPage();
+  ~BrowserPage() override;
+  BrowserPage(const BrowserPage&) = delete;
+  BrowserPage& operator=(const BrowserPage&) = delete;
+
+  // The canvas's size in device pixels changed: the whole picture is put
+  // on it again at that size.
+  void ShowAt(int widthPixels, int heightPixels);
 
   double NowSeconds() override;
   Pc::WallClockTime LocalTime() override;
@@ -30,11 +40,20 @@ class BrowserPage final : public Page {
   void OfferRestart(bool offered) override;
 
  private:
+  // Puts part of the shown picture on the canvas, a band of rows at a time.
+  void PutShown(Vga::Rect part);
+
   std::optional<Vga::TextRenderer> renderer;
-  // The part of the picture that changed, as the canvas takes it: red,
-  // green, blue and alpha bytes, row after row.
-  std::unique_ptr<std::uint8_t[]> canvasBytes;
+  PictureScaler scaler;
+  // A band of the shown picture as the canvas takes it: red, green, blue
+  // and alpha bytes, row after row; a band at most BandPixels large, so
+  // that a large screen needs no more memory than a small one.
+  static constexpr int BandPixels = 1 << 17;
+  std::unique_ptr<std::uint32_t[]> band;
 };
+
+// The page of the running program, if any.
+BrowserPage* CurrentBrowserPage();
 
 // Where the page puts the font file's bytes.
 std::span<std::uint8_t> FontBuffer(std::size_t size);
