@@ -8,8 +8,10 @@ const CacheName = `zifferon-${Version}`;
 const Files = [@ZIFFERON_PAGE_FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(['./', ...Files]))
-      .then(() => self.skipWaiting()));
+  // Fetched anew, past the browser's own cache, so that a new build keeps
+  // nothing of the last.
+  const requests = ['./', ...Files].map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -22,7 +24,6 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  event.respondWith(caches.open(CacheName)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+  event.respondWith(caches.match(event.request, { cacheName: CacheName, ignoreSearch: true })
       .then((kept) => kept || fetch(event.request)));
 });

@@ -7,17 +7,23 @@ import { join } from 'node:path';
 import { expectText, openPage, PlayersPage, test, TestPage } from './browser.mjs';
 
 test("the players' page loads its own files and nothing else, and has no test hook", async () => {
-  const { page, origin, requested, errors, close } = await openPage(PlayersPage);
+  const { page, server, origin, context, errors, close } = await openPage(PlayersPage);
   try {
+    // Every request of the page and of its service worker.
+    const requested = [];
+    context.on('request', (request) => requested.push(request.url()));
+    await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('zifferon-waits').length > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
     assert.equal(await page.evaluate(() => typeof window.zifferonTest), 'undefined');
-    const own = new Set(['/', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf']);
-    assert.deepEqual(new Set(requested.map((url) => new URL(url).pathname)), own);
-    for (const url of requested) {
-      const { origin: from, pathname } = new URL(url);
-      assert.equal(from, origin, url);
-      assert.ok(existsSync(`${PlayersPage}${pathname === '/' ? '/index.html' : pathname}`), url);
+    const own = ['/', '/index.html', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf', '/icon-192.png',
+                 '/icon-512.png', '/manifest.webmanifest', '/service_worker.js'];
+    for (const path of server.requests) assert.ok(own.includes(path), path);
+    for (const path of ['/', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf']) {
+      assert.ok(server.requests.includes(path), path);
     }
+    for (const url of requested) assert.equal(new URL(url).origin, origin, url);
+    for (const path of own.slice(1)) assert.ok(existsSync(`${PlayersPage}${path}`), path);
     assert.deepEqual(errors, []);
   } finally {
     await close();
