@@ -59,7 +59,9 @@ var ZifferonPage = (() => {
   // --- the picture ----------------------------------------------------------
   // The VGA renderer's picture, scaled sharp in the program to the canvas's
   // own device pixels; the page puts the part that changed onto the canvas.
-  const context = canvas.getContext('2d', { alpha: false });
+  // Drawn straight to the screen, past the page's compositing: a blink then
+  // costs the browser half the work.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
 
   page.shownWidth = () => canvas.width;
   page.shownHeight = () => canvas.height;
@@ -311,12 +313,12 @@ var ZifferonPage = (() => {
     ['Digit1', '1', '1'], ['Digit2', '2', '2'], ['Digit3', '3', '3'], ['Digit4', '4', '4'],
     ['Digit5', '5', '5'], ['Digit6', '6', '6'], ['Digit7', '7', '7'], ['Digit8', '8', '8'],
     ['Digit9', '9', '9'], ['Digit0', '0', '0'],
-    ['KeyY', 'y', 'y'], ['KeyN', 'n', 'n'],
+    ['KeyY', 'y', 'y'], ['KeyN', 'n', 'n'], ['Escape', 'Escape', 'Esc'],
     ['ArrowUp', 'ArrowUp', '\x18', 'Up'], ['ArrowDown', 'ArrowDown', '\x19', 'Down'],
     ['ArrowLeft', 'ArrowLeft', '\x1b', 'Left'], ['ArrowRight', 'ArrowRight', '\x1a', 'Right'],
-    ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['Insert', 'Insert', 'Ins'], ['Delete', 'Delete', 'Del'],
-    ['Escape', 'Escape', 'Esc'], [null, null, 'abc', 'Keyboard for names'],
-    ['Space', ' ', 'Space', 'Space', 3], ['Backspace', 'Backspace', 'BkSp', 'Backspace', 2],
+    ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['Insert', 'Insert', 'Ins'],
+    ['Delete', 'Delete', 'Del'], [null, null, 'abc', 'Keyboard for names'], ['Space', ' ', 'Space', 'Space', 3],
+    ['Backspace', 'Backspace', 'BkSp', 'Backspace', 2],
     ['Enter', 'Enter', '\x11\xd9', 'Enter', 3],
   ];
 
