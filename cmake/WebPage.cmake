@@ -49,4 +49,40 @@ set(console_font /usr/share/consolefonts/default8x16.psf.gz)
 add_custom_command(OUTPUT ${ZIFFERON_PAGE_DIR}/default8x16.psf
   COMMAND gzip -dc ${console_font} > ${ZIFFERON_PAGE_DIR}/default8x16.psf
   DEPENDS ${console_font})
-add_custom_target(zifferon_page_files ALL DEPENDS ${ZIFFERON_PAGE_DIR}/index.html ${ZIFFERON_PAGE_DIR}/default8x16.psf)
+add_custom_command(OUTPUT ${ZIFFERON_PAGE_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+          ${ZIFFERON_PAGE_DIR}/manifest.webmanifest
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+
+# The icons of the installed page: the game's icon, drawn by the game in the
+# page's font, by a tool built for node.
+zifferon_folder_library(zifferon_headless src/hosts/headless)
+target_link_libraries(zifferon_headless PUBLIC zifferon_pc)
+add_executable(zifferon_page_icons ${CMAKE_SOURCE_DIR}/tools/page_icons.cpp ${CMAKE_SOURCE_DIR}/tools/icon_picture.cpp)
+target_include_directories(zifferon_page_icons PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(zifferon_page_icons PRIVATE zifferon_game zifferon_headless zifferon_vga)
+set_target_properties(zifferon_page_icons PROPERTIES SUFFIX .js)
+target_link_options(zifferon_page_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH
+  # Node's own fetch cannot read a file: the program is read and compiled at once.
+  -sWASM_ASYNC_COMPILATION=0)
+set(page_icons ${ZIFFERON_PAGE_DIR}/icon-192.png ${ZIFFERON_PAGE_DIR}/icon-512.png)
+add_custom_command(OUTPUT ${page_icons}
+  COMMAND zifferon_page_icons ${ZIFFERON_PAGE_DIR}/default8x16.psf ${ZIFFERON_PAGE_DIR}
+  DEPENDS zifferon_page_icons ${ZIFFERON_PAGE_DIR}/default8x16.psf VERBATIM)
+
+# The service worker that keeps the page for use without the network, its
+# version drawn from every other file of the page.
+set(page_files index.html zifferon.js zifferon.wasm default8x16.psf manifest.webmanifest icon-192.png icon-512.png)
+set(page_file_paths ${page_files})
+list(REMOVE_ITEM page_file_paths zifferon.js zifferon.wasm)  # zifferon_page's
+list(TRANSFORM page_file_paths PREPEND ${ZIFFERON_PAGE_DIR}/)
+string(REPLACE ";" "," page_file_list "${page_files}")
+add_custom_command(OUTPUT ${ZIFFERON_PAGE_DIR}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DFILES=${page_file_list} -DFOLDER=${ZIFFERON_PAGE_DIR}
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service_worker.js -DOUTPUT=${ZIFFERON_PAGE_DIR}/service_worker.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/PageVersion.cmake
+  DEPENDS ${page_file_paths} zifferon_page ${CMAKE_SOURCE_DIR}/web/service_worker.js
+          ${CMAKE_SOURCE_DIR}/cmake/PageVersion.cmake
+  VERBATIM)
+add_custom_target(zifferon_page_files ALL DEPENDS ${ZIFFERON_PAGE_DIR}/index.html ${ZIFFERON_PAGE_DIR}/default8x16.psf
+  ${ZIFFERON_PAGE_DIR}/manifest.webmanifest ${page_icons} ${ZIFFERON_PAGE_DIR}/service_worker.js)

@@ -57,6 +57,11 @@ EMSCRIPTEN_KEEPALIVE void ZifferonPointerMoved(double movementX, double movement
   host->PointerMoved(motion.dx, motion.dy, buttons & 7);
 }
 
+// The canvas now has widthPixels x heightPixels device pixels.
+EMSCRIPTEN_KEEPALIVE void ZifferonShowPicture(int widthPixels, int heightPixels) {
+  if (Hosts::BrowserPage* page = Hosts::CurrentBrowserPage()) page->ShowAt(widthPixels, heightPixels);
+}
+
 EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
   if (Hosts::WebHost* host = Hosts::WebHost::Current()) host->SoundSwitched();
 }

@@ -1,13 +1,17 @@
 // The page around the game: the canvas, the browser's keys and pointer, the
-// speaker's tones through Web Audio, the two buttons, and the suspended
-// program's wake-up. The program calls in through ZifferonPage; the page
-// calls the program's exports only while it waits, and none of them waits.
+// on-screen keys of a touch screen, the speaker's tones through Web Audio,
+// the buttons, and the suspended program's wake-up. The program calls in
+// through ZifferonPage; the page calls the program's exports only while it
+// waits, and none of them waits.
 var ZifferonPage = (() => {
+  const game = document.getElementById('game');
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const soundButton = document.getElementById('sound');
   const fullscreenButton = document.getElementById('fullscreen');
   const againNotice = document.getElementById('again');
+  const keysPanel = document.getElementById('keys');
+  const typing = document.getElementById('typing');
 
   // The speaker at the sound host's level, each tone fading in and out over
   // a quarter of a millisecond so that it starts and stops without a click.
@@ -53,16 +57,16 @@ var ZifferonPage = (() => {
   };
 
   // --- the picture ----------------------------------------------------------
-  // The VGA renderer's picture, drawn in the program; the page puts the part
-  // that changed onto the canvas.
-  const context = canvas.getContext('2d', { alpha: false });
+  // The VGA renderer's picture, scaled sharp in the program to the canvas's
+  // own device pixels; the page puts the part that changed onto the canvas.
+  // Drawn straight to the screen, past the page's compositing: a blink then
+  // costs the browser half the work.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
 
-  page.setPictureSize = (width, height) => {
-    canvas.width = width;
-    canvas.height = height;
-  };
+  page.shownWidth = () => canvas.width;
+  page.shownHeight = () => canvas.height;
 
-  // The bytes of the part that changed, at x, y on the picture.
+  // The bytes of the part that changed, at x, y on the canvas.
   page.putPixels = (at, x, y, width, height) => {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), x, y);
@@ -86,28 +90,82 @@ var ZifferonPage = (() => {
     againNotice.hidden = false;
   };
 
-  // As large as the stage lets it, exactly 4:3, in whole device pixels.
-  function fitPicture() {
+  // As large as the stage lets it, exactly 4:3, in whole device pixels, the
+  // canvas holding one pixel for each of them, so that the browser shows it
+  // pixel for pixel. Layout counts in 64ths of a CSS pixel: a length or a
+  // place that is no whole number of them is shown stretched by a device
+  // pixel. So the picture's units (4 by 3 device pixels) and its place are
+  // kept to a step of device pixels that is (a step of 8 at most; at ratios
+  // that need more, the picture may be off by a pixel).
+  function layoutStep(ratio) {
+    for (let step = 1; step <= 8; ++step) {
+      const sixtyfourths = step / ratio * 64;
+      if (Math.abs(sixtyfourths - Math.round(sixtyfourths)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
+  function pictureUnits() {
     const ratio = window.devicePixelRatio || 1;
-    const units = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3)));
+    const step = layoutStep(ratio);
+    const units = Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3) / step) * step;
+    return Math.max(1, units);
+  }
+
+  function fitPicture() {
+    // The on-screen keys go below the picture or beside it, where it then
+    // is larger.
+    if (!keysPanel.hidden) {
+      game.classList.remove('keys-beside');
+      const below = pictureUnits();
+      game.classList.add('keys-beside');
+      if (pictureUnits() <= below) game.classList.remove('keys-beside');
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const step = layoutStep(ratio);
+    const units = pictureUnits();
+    const middle = (free) => Math.max(0, Math.floor(free / 2 / step) * step) / ratio + 'px';
+    canvas.style.left = middle(stage.clientWidth * ratio - units * 4);
+    canvas.style.top = middle(stage.clientHeight * ratio - units * 3);
     canvas.style.width = (units * 4 / ratio) + 'px';
     canvas.style.height = (units * 3 / ratio) + 'px';
+    if (canvas.width === units * 4 && canvas.height === units * 3) return;
+    canvas.width = units * 4;
+    canvas.height = units * 3;
+    if (Module.calledRun) Module._ZifferonShowPicture(canvas.width, canvas.height);
   }
   window.addEventListener('resize', fitPicture);
+  // A change of zoom or of screen changes the device pixels alone.
+  (function followPixelRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      fitPicture();
+      followPixelRatio();
+    }, { once: true });
+  })();
   fitPicture();
 
+  // What goes full screen holds the picture, the buttons and the keys.
   fullscreenButton.addEventListener('click', () => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen();
+    } else if (game.requestFullscreen) {
+      game.requestFullscreen().catch(() => {});
     }
     canvas.focus();
   });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
 
   // --- sound ----------------------------------------------------------------
+  // The audio runs only while a tone is due: suspended, it costs nothing.
+  // Suspended by the page, the sound is still on; the next tone resumes it.
+  const SuspendAfterMs = 250;
   let soundWanted = true;
   let audio = null;
+  let audioStarted = false;  // the browser let it run once
+  let lastToneEnd = 0;       // on the audio's clock
+  let suspendTimer = 0;
   const playing = new Set();
 
   function soundSwitched() {
@@ -116,23 +174,47 @@ var ZifferonPage = (() => {
     if (Module.calledRun) Module._ZifferonSoundSwitched();
   }
 
-  // Browsers let a page sound only after a key or a click.
+  function audioChanged() {
+    if (audio.state === 'running' && !audioStarted) {
+      audioStarted = true;
+      soundSwitched();
+      suspendWhenQuiet();
+    }
+  }
+
+  function suspendWhenQuiet() {
+    clearTimeout(suspendTimer);
+    if (!audio || audio.state !== 'running') return;
+    const dueMs = Math.max(0, (lastToneEnd - audio.currentTime) * 1000);
+    suspendTimer = setTimeout(() => {
+      if (playing.size === 0 && audio.currentTime >= lastToneEnd) {
+        audio.suspend();
+      } else {
+        suspendWhenQuiet();
+      }
+    }, dueMs + SuspendAfterMs);
+  }
+
+  // Browsers let a page sound only after a key or a click: the first one
+  // starts the audio, which then rests until a tone is due.
   function startSound() {
-    if (!soundWanted) return;
+    if (!soundWanted || audioStarted) return;
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       audio = new Context();
-      audio.addEventListener('statechange', soundSwitched);
+      audio.addEventListener('statechange', audioChanged);
     }
     if (audio.state === 'suspended') audio.resume();
   }
 
-  page.soundOn = () => soundWanted && audio !== null && audio.state === 'running';
+  page.soundOn = () => soundWanted && audioStarted;
+  page.audioState = () => (audio ? audio.state : 'none');
 
   page.playTone = (pitchHz, delaySeconds, durationSeconds) => {
     if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds });
     if (!page.soundOn()) return;
+    if (audio.state !== 'running') audio.resume();
     const start = audio.currentTime + delaySeconds;
     const end = start + durationSeconds;
     const ramp = Math.min(EdgeRampSeconds, durationSeconds / 2);
@@ -148,10 +230,13 @@ var ZifferonPage = (() => {
     oscillator.addEventListener('ended', () => {
       playing.delete(oscillator);
       gain.disconnect();
+      suspendWhenQuiet();
     });
     playing.add(oscillator);
     oscillator.start(start);
     oscillator.stop(end);
+    lastToneEnd = Math.max(lastToneEnd, end);
+    suspendWhenQuiet();
   };
 
   soundButton.addEventListener('click', () => {
@@ -161,6 +246,8 @@ var ZifferonPage = (() => {
     } else {
       for (const oscillator of playing) oscillator.stop();
       playing.clear();
+      clearTimeout(suspendTimer);
+      if (audio && audio.state === 'running') audio.suspend();
     }
     soundSwitched();
     canvas.focus();
@@ -181,18 +268,182 @@ var ZifferonPage = (() => {
         (event.metaKey ? 8 : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
   }
 
-  window.addEventListener('keydown', (event) => {
-    // A focused button keeps Space and Enter.
-    if (event.target instanceof HTMLButtonElement) return;
+  // A key for the game, by its place and what it types; true when the game
+  // took it.
+  function typeKey(code, key, modifiers) {
     startSound();
-    if (!Module.calledRun) return;
-    writeKeyText(0, event.code);
-    writeKeyText(1, event.key);
-    if (Module._ZifferonKeyDown(modifiersOf(event))) {
-      event.preventDefault();
-      inputArrived();
+    if (!Module.calledRun) return false;
+    writeKeyText(0, code);
+    writeKeyText(1, key);
+    if (!Module._ZifferonKeyDown(modifiers)) return false;
+    inputArrived();
+    return true;
+  }
+
+  // The page's own controls: the buttons of the bar.
+  const controls = [soundButton, fullscreenButton];
+
+  window.addEventListener('keydown', (event) => {
+    const target = event.target;
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    // In the system keyboard's field characters come as text (below).
+    if (target === typing && (event.isComposing || event.key.length === 1 || event.key === 'Unidentified' ||
+                              event.key === 'Process')) {
+      return;
     }
+    if (event.key === 'Tab' && plain) {
+      // Tab on the picture is the game's; Shift+Tab leaves the picture for
+      // the page's controls, where Tab and Shift+Tab move as usual.
+      if (target === canvas && event.shiftKey) {
+        event.preventDefault();
+        controls[controls.length - 1].focus();
+      }
+      if (target !== canvas || event.shiftKey) return;
+    }
+    // A focused button keeps Space and Enter; every other key is the game's.
+    if (target instanceof HTMLButtonElement && plain && (event.key === ' ' || event.key === 'Enter')) return;
+    if (typeKey(event.code, event.key, modifiersOf(event))) event.preventDefault();
   });
+
+  // --- the on-screen keys ---------------------------------------------------
+  // On a touch screen a row of the keys the game reads, each typing what the
+  // PC's key types, and a key that brings up the system's keyboard, whose
+  // characters pass on one by one, for names.
+  const ScreenKeys = [
+    ['Digit1', '1', '1'], ['Digit2', '2', '2'], ['Digit3', '3', '3'], ['Digit4', '4', '4'],
+    ['Digit5', '5', '5'], ['Digit6', '6', '6'], ['Digit7', '7', '7'], ['Digit8', '8', '8'],
+    ['Digit9', '9', '9'], ['Digit0', '0', '0'],
+    ['KeyY', 'y', 'y'], ['KeyN', 'n', 'n'], ['Escape', 'Escape', 'Esc'],
+    ['ArrowUp', 'ArrowUp', '\x18', 'Up'], ['ArrowDown', 'ArrowDown', '\x19', 'Down'],
+    ['ArrowLeft', 'ArrowLeft', '\x1b', 'Left'], ['ArrowRight', 'ArrowRight', '\x1a', 'Right'],
+    ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['Insert', 'Insert', 'Ins'],
+    ['Delete', 'Delete', 'Del'], [null, null, 'abc', 'Keyboard for names'], ['Space', ' ', 'Space', 'Space', 3],
+    ['Backspace', 'Backspace', 'BkSp', 'Backspace', 2],
+    ['Enter', 'Enter', '\x11\xd9', 'Enter', 3],
+  ];
+
+  // The labels in the VGA's black on its grey, as the game's fields show
+  // them.
+  const KeyForeground = [0, 0, 0, 255];
+
+  // Draws a label in the console font: PSF 1 or 2, 8 pixels wide.
+  function glyphsOf(bytes) {
+    if (!bytes) return null;
+    const data = new Uint8Array(bytes);
+    if (data.length > 4 && data[0] === 0x36 && data[1] === 0x04) {
+      return { at: 4, height: data[3], stride: data[3], count: data[2] & 1 ? 512 : 256, data };
+    }
+    const view = new DataView(bytes);
+    if (data.length > 32 && view.getUint32(0, true) === 0x864ab572 && view.getUint32(28, true) === 8) {
+      return { at: view.getUint32(8, true), height: view.getUint32(24, true), stride: view.getUint32(20, true),
+               count: view.getUint32(16, true), data };
+    }
+    return null;
+  }
+
+  function labelCanvas(glyphs, text) {
+    const label = document.createElement('canvas');
+    label.width = 8 * text.length;
+    label.height = glyphs.height;
+    const picture = new ImageData(label.width, label.height);
+    for (let i = 0; i < text.length; ++i) {
+      const code = text.charCodeAt(i) < glyphs.count ? text.charCodeAt(i) : 63;
+      const from = glyphs.at + code * glyphs.stride;
+      for (let line = 0; line < glyphs.height; ++line) {
+        const bits = glyphs.data[from + line] ?? 0;
+        for (let x = 0; x < 8; ++x) {
+          if (!(bits >> (7 - x) & 1)) continue;
+          const p = (line * label.width + i * 8 + x) * 4;
+          picture.data.set(KeyForeground, p);
+        }
+      }
+    }
+    label.getContext('2d').putImageData(picture, 0, 0);
+    // Two of the font's pixels to one of the page's for one character,
+    // one for words.
+    const scale = text.length <= 2 ? 2 : 1;
+    label.style.width = `${label.width * scale}px`;
+    label.style.height = `${label.height * scale}px`;
+    return label;
+  }
+
+  function toggleSystemKeyboard() {
+    if (document.activeElement === typing) {
+      typing.blur();
+      canvas.focus();
+    } else {
+      typing.value = '';
+      typing.focus();
+    }
+  }
+
+  // (The build's script minifier mangles a destructuring for-of.)
+  ScreenKeys.forEach(([code, key, label, name, span]) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = -1;  // keyboards have their own keys
+    button.textContent = label.replace('\x18', '\u2191').replace('\x19', '\u2193').replace('\x1b', '\u2190')
+        .replace('\x1a', '\u2192').replace('\x11\xd9', '\u21b5');
+    button.dataset.label = label;
+    button.setAttribute('aria-label', name ?? label);
+    if (code) button.dataset.code = code;
+    if (span) button.style.gridColumn = `span ${span}`;
+    // Neither the focus nor a long press's selection moves to the key.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (code) {
+        typeKey(code, key, 0);
+      } else {
+        toggleSystemKeyboard();
+      }
+    });
+    keysPanel.append(button);
+  });
+
+  fontFile.then((bytes) => {
+    const glyphs = glyphsOf(bytes);
+    if (!glyphs) return;
+    for (const button of keysPanel.children) button.replaceChildren(labelCanvas(glyphs, button.dataset.label));
+  });
+
+  // What the system keyboard typed since the field was last emptied; a
+  // keyboard that composes a word changes it as it goes, and a change of a
+  // character already passed on is passed on as Backspaces.
+  let passedText = '';
+
+  function passTyping(composing) {
+    const text = typing.value;
+    let same = 0;
+    while (same < text.length && same < passedText.length && text[same] === passedText[same]) ++same;
+    for (let i = same; i < passedText.length; ++i) typeKey('Backspace', 'Backspace', 0);
+    for (const character of text.slice(same)) {
+      const upper = character.toUpperCase();
+      const code = /^[A-Z]$/.test(upper) ? `Key${upper}` : /^[0-9]$/.test(character) ? `Digit${character}`
+          : character === ' ' ? 'Space' : '';
+      typeKey(code, character, 0);
+    }
+    passedText = text;
+    if (!composing) {
+      typing.value = '';
+      passedText = '';
+    }
+  }
+  typing.addEventListener('input', (event) => passTyping(event.isComposing));
+  typing.addEventListener('compositionend', () => passTyping(false));
+
+  function showScreenKeys() {
+    if (!keysPanel.hidden) return;
+    keysPanel.hidden = false;
+    game.classList.add('touch');
+    fitPicture();
+  }
+  const coarse = matchMedia('(pointer: coarse)');
+  if (coarse.matches) showScreenKeys();
+  coarse.addEventListener('change', () => coarse.matches && showScreenKeys());
+  window.addEventListener('pointerdown', (event) => event.pointerType === 'touch' && showScreenKeys(),
+                          { capture: true });
+  // Touch neither zooms nor scrolls, and a long press opens no menu.
+  window.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- the pointer ----------------------------------------------------------
   // A mouse moves the game's pointer by its movement, as the PC's mouse
@@ -243,6 +494,12 @@ var ZifferonPage = (() => {
     againNotice.hidden = !offered;
     if (page.log) page.log('restart', offered);
   };
+
+  // --- without the network -------------------------------------------------
+  // After one visit the page's files are kept, and the page loads offline.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  }
 
   canvas.focus();
   return page;

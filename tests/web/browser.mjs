@@ -1,5 +1,7 @@
 // The page's tests' player: the system's Chromium, headless, on the page
 // served from 127.0.0.1, reading the screen through the test build's hook.
+import { test as nodeTest } from 'node:test';
+import { existsSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { fileURLToPath } from 'node:url';
 import { servePage } from './page_server.mjs';
@@ -8,33 +10,94 @@ const repository = fileURLToPath(new URL('../..', import.meta.url));
 export const TestPage = `${repository}build/web-test`;
 export const PlayersPage = `${repository}build/web`;
 
-// Opens the page in a fresh browser; every request the page makes is kept.
-export async function openPage(folder = TestPage,
-                               { viewport = { width: 1024, height: 800 }, initScript, hasTouch = false } = {}) {
-  const server = await servePage(folder);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--autoplay-policy=user-gesture-required'],
+// What a page test may take before it fails: a whole game played with
+// taps takes a few seconds.
+export const PageTestTimeoutMs = 90000;
+
+// The sessions the running test has open.
+const openSessions = new Set();
+
+// node:test's test, for the page: each test has a time-out, and every
+// browser and server it opened is closed when it ends, however it ends, so
+// that a failure is reported at once and the file's process exits. Options:
+// timeoutMs.
+export function test(name, optionsOrBody, maybeBody) {
+  const body = maybeBody ?? optionsOrBody;
+  const { timeoutMs = PageTestTimeoutMs } = maybeBody ? optionsOrBody : {};
+  nodeTest(name, async (context) => {
+    let timer = null;
+    const run = Promise.resolve().then(() => body(context));
+    // Once the time is up the body's steps fail as its browser closes.
+    run.catch(() => {});
+    const timeUp = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`no end after ${timeoutMs / 1000} s`)), timeoutMs);
+    });
+    try {
+      await Promise.race([run, timeUp]);
+    } finally {
+      clearTimeout(timer);
+      await Promise.all([...openSessions].map((session) => session.close()));
+    }
   });
-  const page = await browser.newPage({ viewport, hasTouch });
-  const requested = [];
-  const errors = [];
-  page.on('request', (request) => requested.push(request.url()));
-  page.on('pageerror', (error) => errors.push(error.message));
-  if (initScript) await page.addInitScript(initScript);
-  // Without the period PC's pace: the computer's turns take no time.
-  await page.goto(`${server.origin}/?fast`);
+}
+
+function settleWithin(promise, ms) {
+  let timer = null;
+  return Promise.race([
+    Promise.resolve(promise).catch(() => {}),
+    new Promise((resolve) => { timer = setTimeout(resolve, ms); }),
+  ]).finally(() => clearTimeout(timer));
+}
+
+// Opens the page in a fresh browser; every request the page makes is kept.
+// contextOptions go to the browser's new context (viewport, hasTouch,
+// isMobile, deviceScaleFactor...).
+export async function openPage(folder = TestPage,
+                               { viewport = { width: 1024, height: 800 }, initScript, hasTouch = false,
+                                 contextOptions = {} } = {}) {
+  if (!existsSync(`${folder}/index.html`)) {
+    throw new Error(`${folder} holds no page: make web-test builds it`);
+  }
+  const server = await servePage(folder);
+  let browser = null;
+  let closed = null;
   const session = {
-    page,
     origin: server.origin,
-    requested,
-    errors,
-    async close() {
-      await browser.close();
-      await server.close();
+    server,
+    requested: [],
+    errors: [],
+    // Safe to call again; gives up on a browser that does not close.
+    close() {
+      if (!closed) {
+        openSessions.delete(session);
+        closed = (async () => {
+          if (browser) await settleWithin(browser.close(), 10000);
+          await server.close();
+        })();
+      }
+      return closed;
     },
   };
+  openSessions.add(session);
+  try {
+    browser = await chromium.launch({
+      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+      headless: true,
+      args: ['--autoplay-policy=user-gesture-required'],
+    });
+    session.browser = browser;
+    session.context = await browser.newContext({ viewport, hasTouch, ...contextOptions });
+    const page = await session.context.newPage();
+    session.page = page;
+    page.on('request', (request) => session.requested.push(request.url()));
+    page.on('pageerror', (error) => session.errors.push(error.message));
+    if (initScript) await page.addInitScript(initScript);
+    // Without the period PC's pace: the computer's turns take no time.
+    await page.goto(`${server.origin}/?fast`);
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
   return session;
 }
 

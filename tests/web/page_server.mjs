@@ -10,6 +10,8 @@ const Types = {
   '.wasm': 'application/wasm',
   '.psf': 'application/octet-stream',
   '.bin': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves folder on a free port; resolves to { origin, requests, close() }.
@@ -36,6 +38,10 @@ export async function servePage(folder) {
   return {
     origin: `http://127.0.0.1:${port}`,
     requests,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Kept-alive connections would hold the server, and the test, open.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }

@@ -1,24 +1,29 @@
 // The page itself: what it loads, what it leaves to the browser, and that a
 // waiting game keeps the browser idle.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { expectText, openPage, PlayersPage, TestPage } from './browser.mjs';
+import { expectText, openPage, PlayersPage, test, TestPage } from './browser.mjs';
 
 test("the players' page loads its own files and nothing else, and has no test hook", async () => {
-  const { page, origin, requested, errors, close } = await openPage(PlayersPage);
+  const { page, server, origin, context, errors, close } = await openPage(PlayersPage);
   try {
+    // Every request of the page and of its service worker.
+    const requested = [];
+    context.on('request', (request) => requested.push(request.url()));
+    await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('zifferon-waits').length > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
     assert.equal(await page.evaluate(() => typeof window.zifferonTest), 'undefined');
-    const own = new Set(['/', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf']);
-    assert.deepEqual(new Set(requested.map((url) => new URL(url).pathname)), own);
-    for (const url of requested) {
-      const { origin: from, pathname } = new URL(url);
-      assert.equal(from, origin, url);
-      assert.ok(existsSync(`${PlayersPage}${pathname === '/' ? '/index.html' : pathname}`), url);
+    const own = ['/', '/index.html', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf', '/icon-192.png',
+                 '/icon-512.png', '/manifest.webmanifest', '/service_worker.js'];
+    for (const path of server.requests) assert.ok(own.includes(path), path);
+    for (const path of ['/', '/zifferon.js', '/zifferon.wasm', '/default8x16.psf']) {
+      assert.ok(server.requests.includes(path), path);
     }
+    for (const url of requested) assert.equal(new URL(url).origin, origin, url);
+    for (const path of own.slice(1)) assert.ok(existsSync(`${PlayersPage}${path}`), path);
     assert.deepEqual(errors, []);
   } finally {
     await close();
@@ -39,7 +44,8 @@ test('keys the browser needs stay the browser\'s; the game\'s keys are kept from
       { code: 'KeyW', key: 'w', ctrlKey: true, game: false },
       { code: 'KeyL', key: 'l', ctrlKey: true, game: false },
       { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true, game: false },
-      { code: 'Tab', key: 'Tab', game: false },
+      // On the picture Tab is the game's, as on the PC.
+      { code: 'Tab', key: 'Tab', game: true },
     ];
     for (const c of cases) {
       const prevented = await page.evaluate((init) => {
@@ -94,17 +100,75 @@ test('a waiting game asks for no frames and, without a cursor, never wakes', asy
   }
 });
 
-test('the full-screen button shows the picture alone on the screen, and again in the page', async () => {
+test('full screen holds the picture, the buttons and the keys, and the button leads back', async () => {
   const { page, close } = await openPage();
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.locator('#fullscreen').click();
-    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'game');
+    const held = await page.evaluate(() => ['screen', 'sound', 'fullscreen', 'keys']
+        .filter((id) => document.fullscreenElement.contains(document.getElementById(id))));
+    assert.deepEqual(held, ['screen', 'sound', 'fullscreen', 'keys']);
+    assert.equal(await page.locator('#fullscreen').textContent(), 'Leave full screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await page.locator('#screen').press('n');  // the game still has the keys
     await expectText(page, 25, 2, 'Press any key to continue...');
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await page.locator('#fullscreen').textContent(), 'Full screen');
+  } finally {
+    await close();
+  }
+});
+
+test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a button takes only its keys',
+     async () => {
+  const { page, close } = await openPage();
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    // The way out is told under the picture.
+    assert.match(await page.locator('#hint').textContent(), /Shift\+Tab leaves the picture/);
+    await page.keyboard.press('n');
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    // Tab on the picture ends the wait for any key, as on the PC.
+    await page.keyboard.press('Tab');
+    await expectText(page, 10, 32, 'Play the Game');
+    assert.equal(await focused(), 'screen');
+
+    // Shift+Tab leaves the picture for the buttons; from there Tab and
+    // Shift+Tab move as on any page, back to the picture too.
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'fullscreen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'sound');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'screen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'fullscreen');
+
+    // With a button focused, the game's keys still reach the game.
+    await page.keyboard.press('Enter');  // the button's: full screen
+    await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
+    // Down twice to "Quit the Program" from a button, Enter on the picture.
+    await page.locator('#sound').focus();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Space');  // the button's: the sound off
+    assert.equal(await page.locator('#sound').textContent(), 'Sound off');
+    await page.locator('#screen').focus();
+    await page.keyboard.press('Enter');
+    await expectText(page, 17, 32, 'Are you sure?  y/n');
+    await page.locator('#sound').focus();
+    await page.keyboard.press('n');
+    await expectText(page, 10, 32, 'Play the Game');
+    await page.keyboard.press('Enter');  // the button's again
+    assert.equal(await page.locator('#sound').textContent(), 'Sound on');
+    await page.locator('#screen').focus();
+    await page.keyboard.press('Enter');
+    await expectText(page, 14, 34, 'How many players?');
   } finally {
     await close();
   }

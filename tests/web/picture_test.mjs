@@ -1,10 +1,10 @@
 // The canvas shows the VGA's picture: each cell's pixels from the console
 // font in the VGA's colours, the band around the cells, the driver's
 // pointer, at 4:3 whatever the window.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { expectText, openPage, snapshot, TestPage } from './browser.mjs';
+import { expectText, openPage, snapshot, test, TestPage } from './browser.mjs';
+import { decodePng } from './png.mjs';
 
 // The VGA's sixteen text colours.
 const Palette = [
@@ -36,27 +36,67 @@ function expectedCell(character, attribute) {
   return pixels;
 }
 
-// A cell's pixels as the canvas holds them, 0xRRGGBB each.
-function canvasCell(page, row, column) {
-  return page.evaluate(({ x, y, width, height }) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, width, height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push(data[i] << 16 | data[i + 1] << 8 | data[i + 2]);
-    return pixels;
-  }, { x: BandWidth + (column - 1) * CellWidth, y: BandHeight + (row - 1) * CellHeight, width: CellWidth,
-       height: CellHeight });
+const PictureWidth = 738;
+const PictureHeight = 414;
+
+// The canvas holds the picture at its own device pixels, scaled sharp: a
+// canvas pixel that lies wholly inside one of the picture's pixels is that
+// pixel's colour exactly; the others, at the seams, are blends. Per axis,
+// the picture's pixel that canvas pixel i lies in, or -1 for a seam.
+function wholePixels(shown, picture) {
+  const inside = [];
+  for (let i = 0; i < shown; ++i) {
+    const first = Math.floor(i * picture / shown);
+    inside.push((i + 1) * picture <= (first + 1) * shown ? first : -1);
+  }
+  return inside;
+}
+
+// The canvas's pixels inside a part of the picture, as the picture's pixel
+// each shows: [[x, y, 0xRRGGBB], ...] for every canvas pixel off the seams.
+async function canvasPixelsIn(page, left, top, width, height) {
+  const { shownWidth, shownHeight } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { shownWidth: canvas.width, shownHeight: canvas.height };
+  });
+  const columns = wholePixels(shownWidth, PictureWidth);
+  const rows = wholePixels(shownHeight, PictureHeight);
+  // The canvas's part that shows the picture's part.
+  const x0 = Math.floor(left * shownWidth / PictureWidth);
+  const y0 = Math.floor(top * shownHeight / PictureHeight);
+  const x1 = Math.min(shownWidth, Math.ceil((left + width) * shownWidth / PictureWidth));
+  const y1 = Math.min(shownHeight, Math.ceil((top + height) * shownHeight / PictureHeight));
+  const data = await page.evaluate(([x, y, w, h]) => Array.from(
+      document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data), [x0, y0, x1 - x0, y1 - y0]);
+  const pixels = [];
+  for (let y = y0; y < y1; ++y) {
+    if (rows[y] < top || rows[y] >= top + height) continue;
+    for (let x = x0; x < x1; ++x) {
+      if (columns[x] < left || columns[x] >= left + width) continue;
+      const i = ((y - y0) * (x1 - x0) + x - x0) * 4;
+      pixels.push([columns[x], rows[y], data[i] << 16 | data[i + 1] << 8 | data[i + 2]]);
+    }
+  }
+  return pixels;
 }
 
 async function assertCell(page, row, column, shownAttribute, what) {
   const screen = await snapshot(page);
   const character = screen.rows[row - 1].charCodeAt(column - 1);
   const attribute = shownAttribute ?? screen.attributes[row - 1][column - 1];
-  assert.deepEqual(await canvasCell(page, row, column), expectedCell(character, attribute),
-                   `${what}: character ${character}, attribute ${attribute.toString(16)}`);
+  const expected = expectedCell(character, attribute);
+  const left = BandWidth + (column - 1) * CellWidth;
+  const top = BandHeight + (row - 1) * CellHeight;
+  const pixels = await canvasPixelsIn(page, left, top, CellWidth, CellHeight);
+  assert.equal(new Set(pixels.map(([x, y]) => `${x},${y}`)).size, CellWidth * CellHeight, `${what}: all seen`);
+  const wrong = pixels.filter(([x, y, colour]) => colour !== expected[(y - top) * CellWidth + x - left]);
+  assert.deepEqual(wrong, [], `${what}: character ${character}, attribute ${attribute.toString(16)}`);
 }
 
 test('cells, band and pointer on the canvas are the VGA\'s pixels', async () => {
-  const { page, close } = await openPage();
+  // At least two device pixels to a pixel of the picture, each way: each
+  // of its pixels has a canvas pixel of its own.
+  const { page, close } = await openPage(undefined, { contextOptions: { deviceScaleFactor: 2 } });
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await assertCell(page, 1, 2, undefined, 'the header\'s Z');
@@ -64,14 +104,11 @@ test('cells, band and pointer on the canvas are the VGA\'s pixels', async () => 
     await assertCell(page, 3, 2, undefined, 'a frame\'s corner, its ninth column drawn on');
     await assertCell(page, 6, 19, undefined, 'the y of y/n');
     await assertCell(page, 12, 60, undefined, 'a blank');
-    const band = await page.evaluate(() => {
-      const context = document.getElementById('screen').getContext('2d');
-      return [[0, 0], [737, 413], [4, 200], [400, 410]].map(([x, y]) => {
-        const [r, g, b] = context.getImageData(x, y, 1, 1).data;
-        return r << 16 | g << 8 | b;
-      });
-    });
-    assert.deepEqual(band, Array(4).fill(Palette[5]), 'the magenta border in the band');
+    const band = [];
+    for (const [x, y, width, height] of [[0, 0, 738, 7], [0, 407, 738, 7], [0, 0, 9, 414], [729, 0, 9, 414]]) {
+      band.push(...(await canvasPixelsIn(page, x, y, width, height)).filter(([, , colour]) => colour !== Palette[5]));
+    }
+    assert.deepEqual(band, [], 'the magenta border in the band');
 
     // The game's pointer: its cell with the colours inverted, the
     // intensity cleared.
@@ -108,4 +145,103 @@ test('the picture is shown at 4:3 exactly, as large as the window lets it, in wh
   } finally {
     await close();
   }
+});
+
+// How thick each of the two lines of a double frame's side comes out on the
+// screen: the device pixels across the side, at the middle of one of its
+// cells, each counted by how much of the frame's colour it shows, and
+// given to the line whose pixels of the picture it covers.
+function lineThicknesses(shot, canvas, { cellLeft, cellTop, vertical, lines, colour }) {
+  const [scaleX, scaleY] = [canvas.width / PictureWidth, canvas.height / PictureHeight];
+  const channel = colour === 2 ? 1 : 0;  // green or red, at 0xAA
+  const thick = lines.map(() => 0);
+  // Across the lines: device pixels along x for a vertical side, along y
+  // for a horizontal one; along the side, the cell's middle.
+  const [across, along, scaleAcross, from] = vertical
+    ? [(i) => [i, Math.floor((cellTop + CellHeight / 2) * scaleY)], 'x', scaleX, cellLeft]
+    : [(i) => [Math.floor((cellLeft + CellWidth / 2) * scaleX), i], 'y', scaleY, cellTop];
+  const size = vertical ? CellWidth : CellHeight;
+  for (let i = Math.floor(from * scaleAcross); i < Math.ceil((from + size) * scaleAcross); ++i) {
+    const [x, y] = across(i);
+    const value = shot.rgb[((canvas.y + y) * shot.width + canvas.x + x) * 3 + channel] / 0xaa;
+    // The part of the picture this pixel covers, across the lines.
+    const start = i / scaleAcross;
+    const end = (i + 1) / scaleAcross;
+    lines.forEach(([first, last], k) => {
+      if (end > from + first && start < from + last + 1) thick[k] += value;
+    });
+  }
+  return thick;
+}
+
+test('the two lines of every double frame are as thick as each other at odd sizes and pixel ratios', async () => {
+  const session = await openPage();
+  const failures = [];
+  for (const viewport of [{ width: 1001, height: 701 }, { width: 1280, height: 1024 }, { width: 853, height: 611 }]) {
+    for (const deviceScaleFactor of [1, 1.25, 3]) {
+      const context = await session.browser.newContext({ viewport, deviceScaleFactor });
+      try {
+        const page = await context.newPage();
+        await page.goto(`${session.origin}/`);
+        await expectText(page, 5, 5, ' Do you want to use the');
+        const canvas = await page.evaluate((ratio) => {
+          const element = document.getElementById('screen');
+          const box = element.getBoundingClientRect();
+          return { x: Math.round(box.x * ratio), y: Math.round(box.y * ratio), width: element.width,
+                   height: element.height };
+        }, deviceScaleFactor);
+        const shot = decodePng(await page.screenshot());
+        // The screen shows the canvas pixel for pixel: a part of it with
+        // both frames in it is found as it is in the screenshot, where
+        // layout put it, give or take a device pixel of rounding.
+        const part = { width: Math.round(canvas.width * 0.7), rows: [] };
+        for (let k = 0; k < 24; ++k) part.rows.push(Math.floor(canvas.height * 0.6 * k / 24));
+        const held = await page.evaluate(({ width, rows }) => {
+          const context = document.getElementById('screen').getContext('2d');
+          return rows.map((y) => Array.from(context.getImageData(0, y, width, 1).data));
+        }, part);
+        const matches = (dx, dy) => part.rows.every((y, k) => {
+          for (let x = 0; x < part.width; ++x) {
+            const i = ((canvas.y + dy + y) * shot.width + canvas.x + dx + x) * 3;
+            const j = x * 4;
+            if (shot.rgb[i] !== held[k][j] || shot.rgb[i + 1] !== held[k][j + 1] || shot.rgb[i + 2] !== held[k][j + 2]) {
+              return false;
+            }
+          }
+          return true;
+        });
+        const offsets = [[0, 0], [-1, 0], [0, -1], [-1, -1], [1, 0], [0, 1], [1, 1], [-1, 1], [1, -1]];
+        const found = offsets.find(([dx, dy]) => matches(dx, dy));
+        assert.ok(found, `${viewport.width}x${viewport.height} at ${deviceScaleFactor}: the canvas is not shown pixel for pixel`);
+        canvas.x += found[0];
+        canvas.y += found[1];
+        // The title box (green, rows 8-16, columns 29-51) and the mouse
+        // box (red, rows 3-7, columns 2-31): both lines of each side.
+        const sides = [];
+        for (const { top, left, bottom, right, colour } of [{ top: 8, left: 29, bottom: 16, right: 51, colour: 2 },
+                                                            { top: 3, left: 2, bottom: 7, right: 31, colour: 4 }]) {
+          const middleRow = Math.floor((top + bottom) / 2);
+          const middleColumn = Math.floor((left + right) / 2);
+          for (const [row, column, vertical] of [[middleRow, left, true], [middleRow, right, true],
+                                                 [top, middleColumn, false], [bottom, middleColumn, false]]) {
+            // In the font: the vertical double line's two lines are pixel
+            // columns 2-3 and 5-6 of the cell, the horizontal one's lines
+            // 5 and 7.
+            sides.push({ cellLeft: BandWidth + (column - 1) * CellWidth, cellTop: BandHeight + (row - 1) * CellHeight,
+                         vertical, lines: vertical ? [[2, 3], [5, 6]] : [[5, 5], [7, 7]], colour,
+                         what: `row ${row}, column ${column}` });
+          }
+        }
+        for (const side of sides) {
+          const [a, b] = lineThicknesses(shot, canvas, side);
+          const what = `${viewport.width}x${viewport.height} at ${deviceScaleFactor}, ${side.what}`;
+          if (Math.abs(a - b) > 0.1) failures.push(`${what}: ${a.toFixed(2)} and ${b.toFixed(2)} pixels`);
+        }
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  await session.close();
+  assert.deepEqual(failures, []);
 });

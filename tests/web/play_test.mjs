@@ -1,10 +1,9 @@
 // The game played on the page in the system's Chromium, as a player would:
 // keys, clicks, the quit and a new start, and the tones of a round.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   cellPoint, clickCell, expectPointerAt, expectText, offPicture, openPage, pitchOf, playTurn, pointerCell, secondsOf,
-  snapshot, tapCell, textAt, tones,
+  snapshot, tapCell, test, textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {

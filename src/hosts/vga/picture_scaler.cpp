@@ -21,23 +21,39 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
 }  // namespace
 
 std::vector<PictureScaler::Tap> PictureScaler::TapsFor(int pictureSize, int shownSize) {
-  // In the picture enlarged by the next whole factor, a shown pixel's
-  // centre falls between two enlarged pixels' centres; only where those two
-  // come from different picture pixels is there anything to blend, and the
-  // enlarged pixels being no larger than the shown ones, that is one shown
-  // pixel at most.
-  const int factor = std::max(1, (shownSize + pictureSize - 1) / pictureSize);
-  const int enlarged = pictureSize * factor;
   std::vector<Tap> taps(static_cast<std::size_t>(shownSize));
+  if (shownSize >= pictureSize) {
+    // Each shown pixel takes the picture's pixels it covers, in the share it
+    // covers of them: a shown pixel, no larger than a picture's, covers one
+    // or, at a seam, two, so every picture pixel comes out exactly as wide
+    // as every other, its share at a seam blended. Counted in 1/shownSize
+    // of a picture pixel, shown pixel i covers i * pictureSize up to
+    // (i + 1) * pictureSize.
+    for (int shown = 0; shown < shownSize; ++shown) {
+      const long from = static_cast<long>(shown) * pictureSize;
+      const long to = from + pictureSize;
+      Tap& tap = taps[static_cast<std::size_t>(shown)];
+      tap.first = static_cast<int>(from / shownSize);
+      const long seam = static_cast<long>(tap.first + 1) * shownSize;
+      tap.second = std::min(tap.first + 1, pictureSize - 1);
+      tap.weight = to <= seam ? 0 : static_cast<int>(((to - seam) * 256 + pictureSize / 2) / pictureSize);
+      if (tap.weight == 256) {
+        tap.first = tap.second;
+        tap.weight = 0;
+      }
+      if (tap.weight == 0) tap.second = tap.first;
+    }
+    return taps;
+  }
+  // Smaller than the picture: a shown pixel's centre falls between two
+  // picture pixels' centres, and blends them.
   for (int shown = 0; shown < shownSize; ++shown) {
-    const double at = (shown + 0.5) * enlarged / shownSize - 0.5;
-    const int low = std::clamp(static_cast<int>(std::floor(at)), 0, enlarged - 1);
-    const int high = std::min(low + 1, enlarged - 1);
-    const double fraction = std::clamp(at - low, 0.0, 1.0);
+    const double at = (shown + 0.5) * pictureSize / shownSize - 0.5;
+    const int low = std::clamp(static_cast<int>(std::floor(at)), 0, pictureSize - 1);
     Tap& tap = taps[static_cast<std::size_t>(shown)];
-    tap.first = low / factor;
-    tap.second = high / factor;
-    tap.weight = tap.first == tap.second ? 0 : static_cast<int>(std::lround(fraction * 256));
+    tap.first = low;
+    tap.second = std::min(low + 1, pictureSize - 1);
+    tap.weight = tap.first == tap.second ? 0 : static_cast<int>(std::lround(std::clamp(at - low, 0.0, 1.0) * 256));
     if (tap.weight == 256) {
       tap.first = tap.second;
       tap.weight = 0;

@@ -1,9 +1,10 @@
-// The VGA picture enlarged to the size it is shown at, sharp: first by the
-// smallest whole factor that reaches it, each pixel repeated, then smoothly
-// to the size itself. At a whole multiple of the picture's size nothing is
-// smoothed; at any other size only the seams between pixels are, by at most
-// one shown pixel. Only the part that shows a changed part of the picture
-// needs to be worked out again.
+// The VGA picture enlarged to the size it is shown at, sharp: each shown
+// pixel is the picture's pixels it covers, in the shares it covers of them.
+// At a whole multiple of the picture's size every pixel is repeated,
+// nothing smoothed; at any other size only the seams between pixels are,
+// by at most one shown pixel, and every pixel of the picture comes out as
+// wide as every other. Only the part that shows a changed part of the
+// picture needs to be worked out again.
 #pragma once
 
 #include <cstdint>

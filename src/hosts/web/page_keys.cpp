@@ -14,14 +14,14 @@ struct NamedEntry {
   NamedKey key;
 };
 
-// Keys that type no character of their own. Tab and the function keys stay
-// the browser's.
+// Keys that type no character of their own. The function keys stay the
+// browser's.
 constexpr NamedEntry NamedKeys[] = {
     {"Enter", NamedKey::Enter},   {"Escape", NamedKey::Esc},       {"Backspace", NamedKey::Backspace},
     {"ArrowUp", NamedKey::Up},    {"ArrowDown", NamedKey::Down},   {"ArrowLeft", NamedKey::Left},
     {"ArrowRight", NamedKey::Right}, {"Home", NamedKey::Home},     {"End", NamedKey::End},
     {"PageUp", NamedKey::PageUp}, {"PageDown", NamedKey::PageDown}, {"Insert", NamedKey::Insert},
-    {"Delete", NamedKey::Delete},
+    {"Delete", NamedKey::Delete}, {"Tab", NamedKey::Tab},
 };
 
 struct KeypadEntry {

@@ -28,8 +28,8 @@ struct PageKey {
 
 // The keystroke, or nothing for a key that stays the browser's: anything
 // with Control, Alt or Meta (reload, close, history), the function keys,
-// Tab (moving between the page's buttons), and keys a PC has no
-// keystroke for. The scan code comes from the key's place, the character
+// and keys a PC has no keystroke for. (Which keys the page keeps for its
+// own controls, Tab among them, the page decides.) The scan code comes from the key's place, the character
 // from what the key types in the player's layout; the numeric keypad
 // follows the game's Num Lock, as a PC's BIOS does.
 std::optional<Pc::BiosKey> BiosKeyOf(const PageKey& key, bool numLock);

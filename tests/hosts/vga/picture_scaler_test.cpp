@@ -79,6 +79,33 @@ TEST(PictureScalerTest, AtOtherSizesOnlyTheSeamsAreSmoothed) {
   }
 }
 
+TEST(PictureScalerTest, EveryPixelComesOutAsWideAsEveryOther) {
+  // Lines one pixel wide, at every phase against the shown pixels: each
+  // covers pictureWidth / shownWidth of the shown row, seams counted by
+  // their share, whatever the scale. (Sampled after a whole enlargement
+  // instead, they came out from 1.06 to 1.53 pixels wide at 1.21.)
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(PictureWidth * PictureHeight), 0xFF000000u);
+  std::vector<int> lines;
+  for (int x = 3; x < PictureWidth - 3; x += 7) lines.push_back(x);
+  for (int y = 0; y < PictureHeight; ++y) {
+    for (const int x : lines) picture[static_cast<std::size_t>(y * PictureWidth + x)] = 0xFFFFFFFFu;
+  }
+  for (const int shownWidth : {738, 892, 1001, 1111, 1476, 2039, 3333}) {
+    PictureScaler scaler;
+    scaler.SetShownSize(shownWidth, PictureHeight);
+    const std::vector<std::uint32_t> shown = ScaleWhole(scaler, picture);
+    const double wide = static_cast<double>(shownWidth) / PictureWidth;
+    for (const int line : lines) {
+      // The shown pixels that cover any of the line's pixel.
+      double covered = 0;
+      for (int x = line * shownWidth / PictureWidth; x <= (line + 1) * shownWidth / PictureWidth && x < shownWidth; ++x) {
+        covered += (At(shown, shownWidth, x, 0) & 0xFF) / 255.0;
+      }
+      ASSERT_NEAR(covered, wide, 0.01) << "line at " << line << ", shown " << shownWidth << " wide";
+    }
+  }
+}
+
 TEST(PictureScalerTest, AChangeIsWorkedOutAgainOverAllTheShownPixelsItTouches) {
   PictureScaler scaler;
   scaler.SetShownSize(1000, 777);

@@ -54,7 +54,7 @@ TEST(PageKeysTest, KeysTheGameReadsAndKeysLeftToTheBrowser) {
       {"Alt+Left", {"ArrowLeft", "ArrowLeft", Mod::Alt}, false, std::nullopt},
       {"Alt+2", {"Digit2", "2", Mod::Alt}, false, std::nullopt},
       {"Meta+C", {"KeyC", "c", Mod::Meta}, false, std::nullopt},
-      {"Tab", {"Tab", "Tab", 0}, false, std::nullopt},
+      {"Tab", {"Tab", "Tab", 0}, false, BiosKey{9, 15}},
       {"Shift alone", {"ShiftLeft", "Shift", Mod::Shift}, false, std::nullopt},
       {"a dead key", {"Quote", "Dead", 0}, false, std::nullopt},
       {"a letter beyond ASCII", {"Semicolon", "\xc3\xb6", 0}, false, std::nullopt},

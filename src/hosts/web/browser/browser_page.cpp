@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "hosts/speech/screen_speech.h"
@@ -20,7 +22,8 @@ EM_ASYNC_JS(void, PageAwaitInput, (double timeoutMs), { await ZifferonPage.await
 // size, 0 without one.
 EM_ASYNC_JS(int, PageFetchFont, (), { return await ZifferonPage.fetchFont(); });
 EM_JS(void, PageShowProblem, (const char* text), { ZifferonPage.showProblem(UTF8ToString(text)); });
-EM_JS(void, PageSetPictureSize, (int width, int height), { ZifferonPage.setPictureSize(width, height); });
+EM_JS(int, PageShownWidth, (), { return ZifferonPage.shownWidth(); });
+EM_JS(int, PageShownHeight, (), { return ZifferonPage.shownHeight(); });
 EM_JS(void, PagePutPixels, (const std::uint8_t* bytes, int x, int y, int width, int height),
       { ZifferonPage.putPixels(bytes, x, y, width, height); });
 EM_JS(int, PageSoundOn, (), { return ZifferonPage.soundOn() ? 1 : 0; });
@@ -39,10 +42,12 @@ namespace Hosts {
 namespace {
 
 std::vector<std::uint8_t> fontBytes;
+BrowserPage* current = nullptr;
 
 }  // namespace
 
 bool PageAsksForNoPace() { return PageAsksFast() != 0; }
+BrowserPage* CurrentBrowserPage() { return current; }
 
 std::span<std::uint8_t> FontBuffer(std::size_t size) {
   // A file far larger than any console font might not even fit in the
@@ -54,8 +59,9 @@ std::span<std::uint8_t> FontBuffer(std::size_t size) {
 
 BrowserPage::BrowserPage()
     // Not cleared: each paint writes what it hands on.
-    : canvasBytes(new std::uint8_t[static_cast<std::size_t>(Vga::PictureWidth * Vga::PictureHeight * 4)]) {
-  PageSetPictureSize(Vga::PictureWidth, Vga::PictureHeight);
+    : band(new std::uint32_t[BandPixels]) {
+  current = this;
+  scaler.SetShownSize(PageShownWidth(), PageShownHeight());
   const int size = PageFetchFont();
   std::string error = "the font did not load";
   std::optional<Vga::Font> font;
@@ -72,6 +78,32 @@ BrowserPage::BrowserPage()
   fontBytes = {};
 }
 
+BrowserPage::~BrowserPage() {
+  if (current == this) current = nullptr;
+}
+
+void BrowserPage::ShowAt(int widthPixels, int heightPixels) {
+  scaler.SetShownSize(widthPixels, heightPixels);
+  PutShown(Vga::Rect{0, 0, scaler.ShownWidth(), scaler.ShownHeight()});
+}
+
+void BrowserPage::PutShown(Vga::Rect part) {
+  if (!renderer || part.Empty()) return;
+  const int bandRows = std::max(1, BandPixels / part.width);
+  for (int top = part.y; top < part.y + part.height; top += bandRows) {
+    const Vga::Rect rows{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
+    if (static_cast<long>(rows.width) * rows.height > BandPixels) return;  // wider than any screen
+    scaler.Scale(renderer->Pixels(), rows, band.get(), rows.width);
+    // 0xFFRRGGBB words to the canvas's bytes red, green, blue, alpha.
+    std::uint32_t* pixel = band.get();
+    for (long i = 0, count = static_cast<long>(rows.width) * rows.height; i < count; ++i, ++pixel) {
+      const std::uint32_t p = *pixel;
+      *pixel = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+    PagePutPixels(reinterpret_cast<const std::uint8_t*>(band.get()), rows.x, rows.y, rows.width, rows.height);
+  }
+}
+
 double BrowserPage::NowSeconds() { return Pc::MonotonicSeconds(); }
 
 Pc::WallClockTime BrowserPage::LocalTime() { return Pc::LocalTime(); }
@@ -83,19 +115,8 @@ void BrowserPage::AwaitInput(double timeoutSeconds) {
 void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
   if (!renderer) return;
   const Vga::Rect changed = renderer->Draw(machine.screen, machine.mouse.PointerOn(machine.screen), cursorLit);
-  if (changed.Empty()) return;
-  // The changed part alone, row after row, as the canvas takes it.
-  std::uint8_t* bytes = canvasBytes.get();
-  for (int y = changed.y; y < changed.y + changed.height; ++y) {
-    for (int x = changed.x; x < changed.x + changed.width; ++x) {
-      const std::uint32_t pixel = renderer->PixelAt(x, y);  // 0xFFRRGGBB
-      *bytes++ = static_cast<std::uint8_t>(pixel >> 16);
-      *bytes++ = static_cast<std::uint8_t>(pixel >> 8);
-      *bytes++ = static_cast<std::uint8_t>(pixel);
-      *bytes++ = 0xFF;
-    }
-  }
-  PagePutPixels(canvasBytes.get(), changed.x, changed.y, changed.width, changed.height);
+  // The changed part alone, and the shown pixels it blends into.
+  PutShown(scaler.ShownPart(changed));
 }
 
 bool BrowserPage::SoundOn() { return PageSoundOn() != 0; }

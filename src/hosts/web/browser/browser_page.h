@@ -1,6 +1,8 @@
 // The page the web build runs in, reached through the JavaScript in
 // web/page.js. It draws with the VGA text renderer, in the console font the
-// page loads beside the program.
+// page loads beside the program, and puts the picture on the canvas at the
+// canvas's own device pixels with the sharp scaler, so that the browser
+// shows it as it is, without scaling it again.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/vga/picture_scaler.h"
 #include "hosts/vga/text_renderer.h"
 #include "hosts/web/page.h"
 
@@ -20,6 +23,13 @@ class BrowserPage final : public Page {
   // Waits for the page's font; without one the picture stays black and the
   // page says why.
   BrowserPage();
+  ~BrowserPage() override;
+  BrowserPage(const BrowserPage&) = delete;
+  BrowserPage& operator=(const BrowserPage&) = delete;
+
+  // The canvas's size in device pixels changed: the whole picture is put
+  // on it again at that size.
+  void ShowAt(int widthPixels, int heightPixels);
 
   double NowSeconds() override;
   Pc::WallClockTime LocalTime() override;
@@ -32,15 +42,23 @@ class BrowserPage final : public Page {
   void Say(std::string_view lines) override;
 
  private:
+  // Puts part of the shown picture on the canvas, a band of rows at a time.
+  void PutShown(Vga::Rect part);
+
   std::optional<Vga::TextRenderer> renderer;
-  // The part of the picture that changed, as the canvas takes it: red,
-  // green, blue and alpha bytes, row after row.
-  std::unique_ptr<std::uint8_t[]> canvasBytes;
+  PictureScaler scaler;
+  // A band of the shown picture as the canvas takes it: red, green, blue
+  // and alpha bytes, row after row; a band at most BandPixels large, so
+  // that a large screen needs no more memory than a small one.
+  static constexpr int BandPixels = 1 << 17;
+  std::unique_ptr<std::uint32_t[]> band;
 };
 
 // The page's address asks for the game without the period PC's pace
 // (?fast), as the program's --fast does.
 bool PageAsksForNoPace();
+// The page of the running program, if any.
+BrowserPage* CurrentBrowserPage();
 
 // Where the page puts the font file's bytes.
 std::span<std::uint8_t> FontBuffer(std::size_t size);
