@@ -143,6 +143,8 @@ test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a 
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'sound');
     await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'read');
+    await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'screen');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'fullscreen');

@@ -73,6 +73,12 @@ test('held upright and sideways, the picture and the keys fit without scrolling,
       // the whole height sideways.
       assert.ok(layout.pictureShare > 0.9, `${what}: the picture fills ${layout.pictureShare} of the screen`);
       assert.ok(layout.smallestKey >= 32, `${what}: keys ${layout.smallestKey} pixels`);
+      // A screen reader names every key by what it does.
+      const names = await page.locator('#keys button').evaluateAll(
+          (keys) => keys.map((key) => key.getAttribute('aria-label')));
+      assert.deepEqual(names, ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n', 'Escape', 'Up', 'Down',
+                               'Left', 'Right', 'Home', 'End', 'Insert', 'Delete', 'Keyboard for names', 'Space',
+                               'Backspace', 'Enter'], what);
       const styles = await page.evaluate(() => {
         const game = getComputedStyle(document.getElementById('game'));
         return { touch: getComputedStyle(document.body).touchAction, select: game.userSelect,
@@ -133,9 +139,9 @@ test('a whole game against the computer with taps alone, names through the syste
     const field = () => textAt(page, 5, 7, 3);
     await tapDigits(page, '98');
     await tapKey(page, 'Home');
-    await tapKey(page, 'Del');
+    await tapKey(page, 'Delete');
     await expectText(page, 5, 7, '8  ');
-    await tapKey(page, 'Ins');
+    await tapKey(page, 'Insert');
     await tapKey(page, '7');
     await expectText(page, 5, 7, '78 ');
     await tapKey(page, 'Backspace');
@@ -149,9 +155,9 @@ test('a whole game against the computer with taps alone, names through the syste
     await tapKey(page, 'Left');
     await tapKey(page, 'Left');
     await tapKey(page, 'Right');
-    await tapKey(page, 'Del');
+    await tapKey(page, 'Delete');
     await expectText(page, 5, 7, '54 ');
-    await tapKey(page, 'Esc');
+    await tapKey(page, 'Escape');
     await expectText(page, 5, 7, '   ');
     assert.equal(await field(), '   ');
 
