@@ -543,7 +543,9 @@ TurnFigures MeasureComputerTurns() {
     figures.bytes.push_back(static_cast<double>(session.Output().size() - bytesBefore));
     Require(recorder.WaitForQuiet(StepQuietSeconds, StepTimeoutSeconds), "the turn's end never came to rest");
     const double beyond = figures.bytes.back() - static_cast<double>(bound.Step(shown, StateOf(session)));
-    figures.flickerBytesPerSecond.push_back(beyond / figures.seconds.back());
+    // A turn found in a few draws still shows its first frame: over a
+    // turn of a few milliseconds that one frame alone would seem a flood.
+    figures.flickerBytesPerSecond.push_back(beyond / (figures.seconds.back() + 1 / FramesPerSecond));
     session.WriteInput("y");
   }
   return figures;
