@@ -17,6 +17,7 @@
 #include "hosts/terminal_control/console_locks.h"
 #include "hosts/terminal_control/terminal_restore.h"
 #include "hosts/terminal_control/terminal_signals.h"
+#include "hosts/terminal_input/terminal_reading.h"
 #include "pc/clock.h"
 #include "pc/scan_codes.h"
 #include "pc/wait_time.h"
@@ -24,8 +25,6 @@
 namespace Hosts {
 
 namespace {
-
-bool OverRemoteLink() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
 
 // One line after another, each ended by a line feed, out at once.
 void WriteLines(const std::vector<std::string>& lines) {
@@ -99,8 +98,7 @@ struct LinesHost::Terminal {
 LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
     : machine(pcMachine),
       settings(linesSettings),
-      decoder(KeyMap{}, OverRemoteLink() ? InputDecoder::RemoteEscapeWaitSeconds
-                                         : InputDecoder::LocalEscapeWaitSeconds) {
+      decoder(KeyMap{}, EscapeWaitSecondsHere()) {
   // The terminal's characters in the user's character set; the lines are
   // UTF-8 whatever it is.
   std::setlocale(LC_CTYPE, "");
@@ -130,23 +128,8 @@ bool LinesHost::TakeTyped() {
   if (!terminal) return false;
   const double nowSeconds = MonotonicSeconds();
   std::vector<InputEvent> events;
-  // What is there now; a flood is taken in parts.
-  constexpr int MaxReads = 16;
-  char bytes[4096];
-  for (int reads = 0; reads < MaxReads; ++reads) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0) break;
-    if ((input.revents & POLLIN) == 0) {
-      if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Pc::Terminate(128 + SIGHUP);
-      break;
-    }
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
-    // Without line editing a read finds nothing only when the terminal is
-    // gone (closed without a hangup signal).
-    if (count <= 0) Pc::Terminate(128 + SIGHUP);
-    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds,
-                 machine.keyboard.NumLockOn(), events);
+  if (FeedWaitingBytes(STDIN_FILENO, decoder, nowSeconds, machine.keyboard.NumLockOn(), events)) {
+    Pc::Terminate(128 + SIGHUP);
   }
   decoder.Expire(nowSeconds, events);
   bool delivered = false;

@@ -18,6 +18,7 @@
 #include "hosts/terminal_input/mouse_report.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_session.h"
+#include "hosts/terminal_input/terminal_reading.h"
 #include "pc/clock.h"
 #include "pc/pointer_input.h"
 #include "pc/wait_time.h"
@@ -26,18 +27,11 @@ namespace Hosts {
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-namespace {
-
-bool OverRemoteLink() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
-
-}  // namespace
-
 struct TerminalHost::Terminal {
   SignalWatch signals;  // before ncurses starts, which then leaves them to us
   TerminalSession session;
   ScreenPainter painter{session};
-  InputDecoder decoder{session.Keys(), OverRemoteLink() ? InputDecoder::RemoteEscapeWaitSeconds
-                                                        : InputDecoder::LocalEscapeWaitSeconds};
+  InputDecoder decoder{session.Keys(), EscapeWaitSecondsHere()};
   ScreenLayout layout = session.Layout();
   int buttonsReported = 0;  // held, as the terminal's reports read so far tell
   Pc::PointerInput pointer;  // the reports read, on their way to the mouse
@@ -113,18 +107,8 @@ void TerminalHost::FollowSignals() {
 void TerminalHost::ReadTerminal(std::vector<InputEvent>& events) {
   Terminal& t = *terminal;
   const double nowSeconds = MonotonicSeconds();
-  const bool numLock = machine.keyboard.NumLockOn();
-  // What is there now, without waiting; a flood is taken in parts, so that
-  // the screen and the clock keep up.
-  constexpr int MaxReads = 16;
-  char bytes[4096];
-  for (int reads = 0; reads < MaxReads; ++reads) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) break;
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (count <= 0) break;
-    t.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, numLock, events);
-  }
+  // A terminal that is gone is found by the wait, which ends the program.
+  FeedWaitingBytes(STDIN_FILENO, t.decoder, nowSeconds, machine.keyboard.NumLockOn(), events);
   t.decoder.Expire(nowSeconds, events);
   if (t.session.FollowAnswers(t.decoder.TakeAnswers())) {
     t.painter.TakeDirectColor();
