@@ -64,6 +64,10 @@ int main() {
               microsecondsPerTurn[Batches / 2], microsecondsPerTurn.front(), microsecondsPerTurn.back(), Batches,
               TurnsPerBatch);
   const auto report = [](const char* label, std::vector<double> seconds) {
+    if (seconds.empty()) {
+      std::printf("%s no turns\n", label);
+      return 0.0;
+    }
     std::sort(seconds.begin(), seconds.end());
     const auto quantile = [&](double q) {
       return seconds[static_cast<std::size_t>(q * static_cast<double>(seconds.size() - 1))];

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   std::string error;
   const std::optional<Hosts::Vga::Font> font = Hosts::Vga::ReadFontFile(bytes, error);
-  if (font.has_value() == !error.empty() && !font) std::abort();  // a refusal says why
+  if (!font && error.empty()) std::abort();  // a refusal says why
   if (size > Hosts::Vga::MaximumFontBytes && font) std::abort();
   // The page hands the bytes to the reader as they are.
   std::string pageError;

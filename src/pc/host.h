@@ -9,19 +9,23 @@
 //
 // The hosts, each a library of its own in a folder of src/hosts:
 //   - terminal: a text terminal, through ncursesw; the bytes a terminal
-//     sends are decoded by terminal_input, for every host that reads one;
+//     sends are decoded by terminal_input and the terminal is given back by
+//     terminal_control, for every host that takes a terminal over;
 //   - window: a window of its own through SDL2 (sdl loads it at run time),
 //     the VGA's picture drawn by vga;
 //   - web: the page, in WebAssembly, drawn by vga, around it the page's
 //     script (web/);
-//   - lines: the screen as lines of text, for screen readers;
+//   - lines: the screen as lines of text, for screen readers, saying what
+//     speech finds changed (the page says the same);
 //   - headless: no screen and no player: a script of input, for the tests
-//     and for the game that becomes the icon;
+//     and for the game that becomes the icon; its script sets the mouse
+//     driver's state itself, as a test wants it, past Pc::PointerInput;
 //   - sound: no Host but a companion to one: the speaker's queue made heard
 //     through SDL2's audio (the page plays the tones itself).
 // An entry point (src/main.cpp, src/web_main.cpp) makes one the machine's
-// host and runs the program; only the entry points include both the game
-// and the hosts.
+// host and runs the program; only the entry points (and the build's tools
+// in tools/, which draw the icons from a game played headless) include both
+// the game and the hosts.
 //
 // What a host reports to the PC, raw, as the player acts:
 //   - keys: Keyboard::Push, as BIOS (character, scan code) pairs, made with
@@ -68,11 +72,13 @@
 //
 // A new host goes into a folder of its own, src/hosts/<name>: a class
 // derived from Host built as the library zifferon_<name> (CMakeLists.txt,
-// behind an option ZIFFERON_<NAME>), chosen by an entry point, its tests in
-// tests/hosts/<name> (tests/CMakeLists.txt names the host folders it
+// behind an option ZIFFERON_<NAME>, or with the host whose libraries it
+// needs, as lines with the terminal), chosen by an entry point, its tests
+// in tests/hosts/<name> (tests/CMakeLists.txt names the host folders it
 // builds). It may use the PC and the hosts' shared parts (vga,
-// terminal_input, sdl), never the game (tests/layering.cmake checks), and
-// the headless host is the smallest one to start from.
+// terminal_input, terminal_control, speech, sdl), never the game
+// (tests/layering.cmake checks). The headless host is the smallest one to
+// start from; the terminal host shows how the pointer is reported.
 #pragma once
 
 #include <cstdint>

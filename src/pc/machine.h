@@ -13,6 +13,12 @@ namespace Pc {
 
 class Machine {
  public:
+  Machine() = default;
+  // The processor and the random generator hold on to this machine's own
+  // parts: a copy would share them.
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
   Host* host = nullptr;  // set by the host that presents this machine
   Processor processor{host};  // pays its time to the host
   TextScreen screen;

@@ -1,7 +1,7 @@
 // The PC's processor, as far as its speed shows: how long the game's work
 // takes on it. Of that work only what a PC of the time was slow at costs
-// time here: every number the random generator draws (BASIC's RND, worked
-// out in software floating point) keeps it busy for drawSeconds. So the
+// time here: every number the random generator draws (worked out in
+// software floating point) keeps it busy for drawSeconds. So the
 // computer's search is seen as it was: with one candidate left, its last
 // pick takes 720 draws on average, about 0.7 s. Screens and texts cost
 // nothing and appear at once.
@@ -12,6 +12,8 @@
 // closed window or a resize acts at once, as in any wait).
 #pragma once
 
+#include "pc/wait_time.h"
+
 namespace Pc {
 
 class Host;
@@ -21,7 +23,7 @@ class Processor {
   // A period PC: a draw of the random generator takes about a millisecond.
   static constexpr double PeriodDrawSeconds = 0.001;
   // The VGA's frame: the work is paid in waits of this length.
-  static constexpr double FrameSeconds = 1.0 / 70;
+  static constexpr double FrameSeconds = 1.0 / VgaFramesPerSecond;
 
   // Reads the host from the machine's own pointer, as it is at each call.
   explicit Processor(Host* const& machineHost) : host(machineHost) {}

@@ -88,7 +88,7 @@ std::string FieldText(long long value, int width, int decimals) {
 }
 
 std::string FieldText(double value, int width, int decimals) {
-  // Round half away from zero, as BASIC does, not to even.
+  // Round half away from zero, as the PC's number formatting does, not to even.
   if (decimals == 0) {
     const double rounded = std::round(value);
     // Whole numbers as integers: formatting a double costs many times more,

@@ -382,8 +382,10 @@ bool WindowHost::TakeInput() {
 }
 
 void WindowHost::TakeWaitingInput() {
-  // SDL's queue and what the display has sent since.
-  while (TakeInput()) {
+  // SDL's queue and what the display has sent since; a pointer that never
+  // stops moving keeps the queue from ever running dry.
+  constexpr int MostTakes = 1000;
+  for (int takes = 0; takes < MostTakes && TakeInput(); ++takes) {
   }
 }
 
