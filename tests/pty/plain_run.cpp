@@ -61,51 +61,22 @@ void Collect(pid_t child, int outputRead, int errorRead, PlainRun& run) {
 
 }  // namespace
 
-PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPath) {
+namespace {
+
+// Runs the program with the descriptor as its standard input, without a
+// display (a program without a terminal would open a window).
+PlainRun RunReading(int input, const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment) {
   int outputPipe[2];
   int errorPipe[2];
   if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) Fail("pipe");
-  const pid_t child = fork();
-  if (child < 0) Fail("fork");
-  if (child == 0) {
-    const int input = open(inputPath.c_str(), O_RDONLY);
-    if (input < 0) _exit(126);
-    dup2(input, STDIN_FILENO);
-    dup2(outputPipe[1], STDOUT_FILENO);
-    dup2(errorPipe[1], STDERR_FILENO);
-    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    // Without a display: a program without a terminal would open a window.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    execv(program.c_str(), arguments);
-    _exit(127);
-  }
-  close(outputPipe[1]);
-  close(errorPipe[1]);
-  PlainRun run;
-  Collect(child, outputPipe[0], errorPipe[0], run);
-  return run;
-}
-
-PlainRun RunWithScript(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment, const std::string& script) {
-  int inputPipe[2];
-  int outputPipe[2];
-  int errorPipe[2];
-  if (pipe2(inputPipe, O_CLOEXEC) != 0 || pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) {
-    Fail("pipe");
-  }
-  // The whole script is in the pipe before the program starts: it fits.
-  if (script.size() > 65536) throw std::runtime_error("a script longer than a pipe holds");
-  if (write(inputPipe[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) Fail("write");
-  close(inputPipe[1]);
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child < 0) Fail("fork");
   if (child == 0) {
-    dup2(inputPipe[0], STDIN_FILENO);
+    dup2(input, STDIN_FILENO);
     dup2(outputPipe[1], STDOUT_FILENO);
     dup2(errorPipe[1], STDERR_FILENO);
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
@@ -114,12 +85,31 @@ PlainRun RunWithScript(const std::string& program, const std::vector<std::string
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  close(inputPipe[0]);
+  close(input);
   close(outputPipe[1]);
   close(errorPipe[1]);
   PlainRun run;
   Collect(child, outputPipe[0], errorPipe[0], run);
   return run;
+}
+
+}  // namespace
+
+PlainRun RunWithInputFrom(const std::string& program, const std::string& inputPath) {
+  const int input = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) Fail("open");
+  return RunReading(input, program, {}, {});
+}
+
+PlainRun RunWithScript(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, const std::string& script) {
+  int inputPipe[2];
+  if (pipe2(inputPipe, O_CLOEXEC) != 0) Fail("pipe");
+  // The whole script is in the pipe before the program starts: it fits.
+  if (script.size() > 65536) throw std::runtime_error("a script longer than a pipe holds");
+  if (write(inputPipe[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) Fail("write");
+  close(inputPipe[1]);
+  return RunReading(inputPipe[0], program, arguments, environment);
 }
 
 PlainRun RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
