@@ -31,6 +31,17 @@ std::string FormatIndex(int index) {
   return text;
 }
 
+// From the title to Ann's first guess, the computer playing on her number.
+void AnnAgainstTheComputerOnHerNumber(PtySession& session) {
+  GoToMainMenu(session);
+  StartGame(session, 1);
+  EnterNames(session, {"Ann"});
+  WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
+  session.WriteInput("y");
+  WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
+  session.WriteInput("y");
+}
+
 bool ThreeDifferentDigits(const std::string& text) {
   return text.size() == 3 && std::isdigit(static_cast<unsigned char>(text[0])) &&
          std::isdigit(static_cast<unsigned char>(text[1])) &&
@@ -40,13 +51,7 @@ bool ThreeDifferentDigits(const std::string& text) {
 
 TEST(TerminalGame, ByKeysAgainstTheComputerOnTheSameNumberThenAFreshSecondGame) {
   PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
-  GoToMainMenu(session);
-  StartGame(session, 1);
-  EnterNames(session, {"Ann"});
-  WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
-  session.WriteInput("y");
-  WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
-  session.WriteInput("y");
+  AnnAgainstTheComputerOnHerNumber(session);
 
   WaitForGuessField(session, PlayerColumn(1), 1);
   EXPECT_EQ(session.TextAt(25, 2, 7), "Game 1 ");
@@ -122,13 +127,7 @@ TEST(TerminalGame, AtThePcsPaceTheSearchFlickersAndCtrlCEndsItAtOnce) {
     PtySession::Options options = Terminal(25, 80, {"ZIFFERON_FAST="});
     if (c.fast) options.arguments.push_back("--fast");
     PtySession session(ZIFFERON_BINARY, options);
-    GoToMainMenu(session);
-    StartGame(session, 1);
-    EnterNames(session, {"Ann"});
-    WaitForPcText(session, {}, 20, 44, "Can I play, too?  y/n");
-    session.WriteInput("y");
-    WaitForPcText(session, {}, 21, 42, "Same hidden number for you & me? y/n");
-    session.WriteInput("y");
+    AnnAgainstTheComputerOnHerNumber(session);
 
     for (int round = 1; round <= MaxRounds; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
