@@ -226,18 +226,22 @@ export function score(guess, hidden) {
 
 // Plays a human turn in the given column as a player who reads the counts:
 // each guess agrees with every count so far; typed on the numeric keypad
-// when asked. Returns the attempts taken.
-export async function playTurn(page, column, { keypad = false } = {}) {
-  let candidates = allNumbers();
-  for (let attempt = 1; attempt <= 15; ++attempt) {
-    await expectText(page, 21, column - 1, `Attempt ${attempt} `);
-    const guess = candidates[0];
+// when asked, or by enter, which types a guess and takes it. Returns the
+// attempts taken.
+export async function playTurn(page, column, { keypad = false, enter } = {}) {
+  const typeGuess = enter ?? (async (guess) => {
     if (keypad) {
       for (const digit of guess) await page.keyboard.press(`Numpad${digit}`);
     } else {
       await page.keyboard.type(guess);
     }
     await page.keyboard.press('Enter');
+  });
+  let candidates = allNumbers();
+  for (let attempt = 1; attempt <= 15; ++attempt) {
+    await expectText(page, 21, column - 1, `Attempt ${attempt} `);
+    const guess = candidates[0];
+    await typeGuess(guess);
     const row = 4 + attempt;
     await expectText(page, row, column, guess + ' ');
     await page.waitForFunction(

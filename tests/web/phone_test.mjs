@@ -3,7 +3,7 @@
 // either way, nothing that scrolls, zooms or selects.
 import assert from 'node:assert/strict';
 import {
-  allNumbers, expectText, openPage, score, snapshot, tapCell, test, textAt,
+  expectText, openPage, playTurn, snapshot, tapCell, test, textAt,
 } from './browser.mjs';
 
 const Phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
@@ -14,28 +14,14 @@ async function tapDigits(page, digits) {
   for (const digit of digits) await tapKey(page, digit);
 }
 
-// A human turn in the given column with taps on the on-screen keys, each
-// guess agreeing with every count so far.
-async function playTurnWithTaps(page, column) {
-  let candidates = allNumbers();
-  for (let attempt = 1; attempt <= 15; ++attempt) {
-    await expectText(page, 21, column - 1, `Attempt ${attempt} `);
-    const guess = candidates[0];
-    await tapDigits(page, guess);
-    await tapKey(page, 'Enter');
-    const row = 4 + attempt;
-    await expectText(page, row, column, guess + ' ');
-    await page.waitForFunction(
-      ({ row, column }) => /^\d \d$/.test(window.zifferonTest.snapshot().rows[row - 1].substr(column + 3, 3)),
-      { row, column }, { polling: 20 });
-    const counts = (await textAt(page, row, column + 4, 3)).split(' ').map(Number);
-    if (counts[1] === 3) return attempt;
-    candidates = candidates.filter((n) => {
-      const [present, inPlace] = score(guess, n);
-      return present === counts[0] && inPlace === counts[1];
-    });
-  }
-  return 15;
+// A human turn in the given column with taps on the on-screen keys.
+function playTurnWithTaps(page, column) {
+  return playTurn(page, column, {
+    enter: async (guess) => {
+      await tapDigits(page, guess);
+      await tapKey(page, 'Enter');
+    },
+  });
 }
 
 async function fits(page) {
