@@ -73,6 +73,42 @@ var ZifferonPage = (() => {
     if (page.log) page.log('paint');
   };
 
+  // While the program waits, the page blinks the cursor itself at the
+  // blink's edges, between the two pictures of the cursor's part of the
+  // canvas that the program gave it: a blink then costs one small put.
+  let blink = null;
+
+  function showBlink() {
+    const nowMs = performance.now();
+    const phase = Math.max(0, Math.floor((nowMs - blink.nextMs) / blink.halfPeriodMs) + 1);
+    const blinked = (phase % 2 === 1) === blink.blinkedNext;
+    if (blinked !== blink.blinked) {
+      blink.blinked = blinked;
+      context.putImageData(blinked ? blink.blinkedPicture : blink.painted, blink.x, blink.y);
+      if (page.log) page.log('paint');
+    }
+    const dueMs = blink.nextMs + phase * blink.halfPeriodMs - nowMs;
+    blink.timer = setTimeout(showBlink, Math.max(0, Math.ceil(dueMs)));
+  }
+
+  page.blinkCursor = (paintedAt, blinkedAt, x, y, width, height, delayMs, halfPeriodMs, blinkedNext) => {
+    page.stopBlinking();
+    const picture = (at) => new ImageData(new Uint8ClampedArray(HEAPU8.subarray(at, at + width * height * 4)),
+                                          width, height);
+    blink = {
+      painted: picture(paintedAt), blinkedPicture: picture(blinkedAt), x, y, blinkedNext, halfPeriodMs,
+      nextMs: performance.now() + delayMs, blinked: false, timer: 0,
+    };
+    showBlink();
+  };
+
+  page.stopBlinking = () => {
+    if (!blink) return;
+    clearTimeout(blink.timer);
+    if (blink.blinked) context.putImageData(blink.painted, blink.x, blink.y);
+    blink = null;
+  };
+
   // The console font, fetched while the program loads.
   const fontFile = fetch('default8x16.psf').then((response) => (response.ok ? response.arrayBuffer() : null))
       .catch(() => null);
