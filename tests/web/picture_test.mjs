@@ -253,9 +253,9 @@ const BlinkPhaseMs = 8 / 70 * 1000;
 // How late after its time a blink may come and still count as on time.
 const BlinkLatenessMs = 40;
 
-// Canvas pixels of cells, sampled in the page for a while: at each sample
-// its time on the page's clock (the program's) and what each cell showed,
-// as the cell's pixels in the picture's coordinates, keyed by look.
+// The pixels that show cells, sampled in the page for a while: at each
+// sample its time on the page's clock (the program's) and what each cell
+// showed, as the picture's pixels of the cell.
 async function sampleCells(page, cells, durationMs) {
   const { shownWidth, shownHeight } = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -273,14 +273,35 @@ async function sampleCells(page, cells, durationMs) {
     return { left, top, x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
   });
   const { samples, looks } = await page.evaluate(async ({ parts, durationMs }) => {
-    const context = document.getElementById('screen').getContext('2d');
+    // What shows: the picture's canvas, and over it the cursor's while it
+    // shows.
+    const canvas = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
+    const shows = (x, y, width, height) => {
+      const picture = canvas.getContext('2d').getImageData(x, y, width, height);
+      if (cursor.hidden) return picture.data;
+      const ratio = window.devicePixelRatio;
+      const left = Math.round((parseFloat(cursor.style.left) - parseFloat(canvas.style.left)) * ratio);
+      const top = Math.round((parseFloat(cursor.style.top) - parseFloat(canvas.style.top)) * ratio);
+      const over = cursor.getContext('2d').getImageData(0, 0, cursor.width, cursor.height).data;
+      for (let j = 0; j < height; ++j) {
+        for (let i = 0; i < width; ++i) {
+          const cx = x + i - left;
+          const cy = y + j - top;
+          if (cx < 0 || cy < 0 || cx >= cursor.width || cy >= cursor.height) continue;
+          picture.data.set(over.subarray((cy * cursor.width + cx) * 4, (cy * cursor.width + cx) * 4 + 4),
+                           (j * width + i) * 4);
+        }
+      }
+      return picture.data;
+    };
     const looks = [];
     const samples = [];
     const end = performance.now() + durationMs;
     while (performance.now() < end) {
       const atMs = performance.now();
       samples.push({ atMs, looks: parts.map(({ x, y, width, height }) => {
-        const look = Array.from(context.getImageData(x, y, width, height).data).join();
+        const look = Array.from(shows(x, y, width, height)).join();
         if (!looks.includes(look)) looks.push(look);
         return looks.indexOf(look);
       }) });
