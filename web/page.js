@@ -69,8 +69,97 @@ var ZifferonPage = (() => {
   // The bytes of the part that changed, at x, y on the canvas.
   page.putPixels = (at, x, y, width, height) => {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
-    context.putImageData(new ImageData(bytes, width, height), x, y);
+    const image = new ImageData(bytes, width, height);
+    context.putImageData(image, x, y);
+    putOnCursorCanvas(image, x, y);
     if (page.log) page.log('paint');
+  };
+
+  // While the program waits, the page blinks the cursor itself at the
+  // blink's edges, between the two pictures of the cursor's part of the
+  // canvas that the program gave it. They go onto a small canvas of their
+  // own over that part, so that a blink hands the compositor a few pixels,
+  // not the whole picture; it holds the big canvas's pixels around the
+  // part, out to whole layout steps, so that it sits on device pixels.
+  const cursorCanvas = document.createElement('canvas');
+  cursorCanvas.id = 'cursor';
+  cursorCanvas.setAttribute('aria-hidden', 'true');
+  cursorCanvas.hidden = true;
+  canvas.after(cursorCanvas);
+  const cursorContext = cursorCanvas.getContext('2d', { alpha: false, desynchronized: true });
+  let cursorPart = null;  // where the small canvas lies on the big one
+  const ShownAfterMs = 100;
+  let blink = null;
+
+  // What the program puts on the big canvas goes onto the small one too
+  // where they meet, so that the small one never shows an old picture.
+  function putOnCursorCanvas(image, x, y) {
+    if (!cursorPart || x >= cursorPart.x + cursorPart.width || y >= cursorPart.y + cursorPart.height ||
+        x + image.width <= cursorPart.x || y + image.height <= cursorPart.y) {
+      return;
+    }
+    cursorContext.putImageData(image, x - cursorPart.x, y - cursorPart.y);
+  }
+
+  function showBlink() {
+    const nowMs = performance.now();
+    const phase = Math.max(0, Math.floor((nowMs - blink.nextMs) / blink.halfPeriodMs) + 1);
+    const blinked = (phase % 2 === 1) === blink.blinkedNext;
+    if (blinked !== blink.blinked) {
+      blink.blinked = blinked;
+      const picture = blinked ? blink.blinkedPicture : blink.painted;
+      cursorContext.putImageData(picture, blink.x - cursorPart.x, blink.y - cursorPart.y);
+      // Until the small canvas is surely shown (a frame or so after it was
+      // put there), the big one blinks too.
+      if (!blink.onTop) {
+        context.putImageData(picture, blink.x, blink.y);
+        blink.onBig = blinked;
+      } else if (blink.onBig) {
+        context.putImageData(blink.painted, blink.x, blink.y);
+        blink.onBig = false;
+      }
+      if (page.log) page.log('paint');
+    }
+    blink.onTop = nowMs - blink.startMs > ShownAfterMs;
+    const dueMs = blink.nextMs + phase * blink.halfPeriodMs - nowMs;
+    blink.timer = setTimeout(showBlink, Math.max(0, Math.ceil(dueMs)));
+  }
+
+  page.blinkCursor = (paintedAt, blinkedAt, x, y, width, height, delayMs, halfPeriodMs, blinkedNext) => {
+    page.stopBlinking();
+    const picture = (at) => new ImageData(new Uint8ClampedArray(HEAPU8.subarray(at, at + width * height * 4)),
+                                          width, height);
+    const nowMs = performance.now();
+    blink = {
+      painted: picture(paintedAt), blinkedPicture: picture(blinkedAt), x, y, blinkedNext, halfPeriodMs,
+      nextMs: nowMs + delayMs, startMs: nowMs, blinked: false, onBig: false, onTop: false, timer: 0,
+    };
+    const ratio = window.devicePixelRatio || 1;
+    const step = layoutStep(ratio);
+    const left = Math.floor(x / step) * step;
+    const top = Math.floor(y / step) * step;
+    const right = Math.min(canvas.width, Math.ceil((x + width) / step) * step);
+    const bottom = Math.min(canvas.height, Math.ceil((y + height) / step) * step);
+    cursorPart = { x: left, y: top, width: right - left, height: bottom - top };
+    cursorCanvas.width = cursorPart.width;
+    cursorCanvas.height = cursorPart.height;
+    cursorContext.putImageData(context.getImageData(left, top, cursorPart.width, cursorPart.height), 0, 0);
+    cursorContext.putImageData(blink.painted, x - left, y - top);
+    cursorCanvas.style.left = `${parseFloat(canvas.style.left) + left / ratio}px`;
+    cursorCanvas.style.top = `${parseFloat(canvas.style.top) + top / ratio}px`;
+    cursorCanvas.style.width = `${cursorPart.width / ratio}px`;
+    cursorCanvas.style.height = `${cursorPart.height / ratio}px`;
+    cursorCanvas.hidden = false;
+    showBlink();
+  };
+
+  page.stopBlinking = () => {
+    if (!blink) return;
+    clearTimeout(blink.timer);
+    if (blink.onBig) context.putImageData(blink.painted, blink.x, blink.y);
+    if (blink.blinked) cursorContext.putImageData(blink.painted, blink.x - cursorPart.x, blink.y - cursorPart.y);
+    cursorCanvas.hidden = true;
+    blink = null;
   };
 
   // The console font, fetched while the program loads.

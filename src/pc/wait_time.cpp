@@ -6,20 +6,14 @@
 
 namespace Pc {
 
-namespace {
-
-constexpr int FramesPerBlink = 16;  // 8 on, 8 off
-
-}  // namespace
-
 bool CursorBlinkOn(double seconds) {
   const double frame = std::floor(seconds * VgaFramesPerSecond);
-  return std::fmod(frame, FramesPerBlink) < FramesPerBlink / 2;
+  return std::fmod(frame, 2 * CursorBlinkPhaseFrames) < CursorBlinkPhaseFrames;
 }
 
 double NextCursorBlinkChange(double seconds) {
-  const double halfBlinks = std::floor(seconds * VgaFramesPerSecond / (FramesPerBlink / 2)) + 1;
-  return halfBlinks * (FramesPerBlink / 2) / VgaFramesPerSecond;
+  const double phases = std::floor(seconds * VgaFramesPerSecond / CursorBlinkPhaseFrames) + 1;
+  return phases * CursorBlinkPhaseFrames / VgaFramesPerSecond;
 }
 
 double WaitLimitSeconds(const TextScreen& screen, double nowSeconds, double deadlineSeconds) {

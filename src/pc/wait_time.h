@@ -9,6 +9,8 @@ namespace Pc {
 
 // The cursor blinks with the VGA's frames at 70 Hz: 8 frames shown, 8 not.
 constexpr double VgaFramesPerSecond = 70.0;
+constexpr int CursorBlinkPhaseFrames = 8;
+constexpr double CursorBlinkPhaseSeconds = CursorBlinkPhaseFrames / VgaFramesPerSecond;
 bool CursorBlinkOn(double seconds);
 // The next time after the given one when the cursor turns on or off.
 double NextCursorBlinkChange(double seconds);

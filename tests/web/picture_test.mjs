@@ -245,3 +245,157 @@ test('the two lines of every double frame are as thick as each other at odd size
   await session.close();
   assert.deepEqual(failures, []);
 });
+
+// --- the cursor's blink ------------------------------------------------------
+// The VGA's blink: 8 frames of 70 shown, 8 not.
+const cursorShownAt = (ms) => Math.floor(ms / 1000 * 70) % 16 < 8;
+const BlinkPhaseMs = 8 / 70 * 1000;
+// How late after its time a blink may come and still count as on time.
+const BlinkLatenessMs = 40;
+
+// The pixels that show cells, sampled in the page for a while: at each
+// sample its time on the page's clock (the program's) and what each cell
+// showed, as the picture's pixels of the cell.
+async function sampleCells(page, cells, durationMs) {
+  const { shownWidth, shownHeight } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { shownWidth: canvas.width, shownHeight: canvas.height };
+  });
+  const columns = wholePixels(shownWidth, PictureWidth);
+  const rows = wholePixels(shownHeight, PictureHeight);
+  const parts = cells.map(([row, column]) => {
+    const left = BandWidth + (column - 1) * CellWidth;
+    const top = BandHeight + (row - 1) * CellHeight;
+    const x0 = Math.floor(left * shownWidth / PictureWidth);
+    const y0 = Math.floor(top * shownHeight / PictureHeight);
+    const x1 = Math.ceil((left + CellWidth) * shownWidth / PictureWidth);
+    const y1 = Math.ceil((top + CellHeight) * shownHeight / PictureHeight);
+    return { left, top, x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+  });
+  const { samples, looks } = await page.evaluate(async ({ parts, durationMs }) => {
+    // What shows: the picture's canvas, and over it the cursor's while it
+    // shows.
+    const canvas = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
+    const shows = (x, y, width, height) => {
+      const picture = canvas.getContext('2d').getImageData(x, y, width, height);
+      if (cursor.hidden) return picture.data;
+      const ratio = window.devicePixelRatio;
+      const left = Math.round((parseFloat(cursor.style.left) - parseFloat(canvas.style.left)) * ratio);
+      const top = Math.round((parseFloat(cursor.style.top) - parseFloat(canvas.style.top)) * ratio);
+      const over = cursor.getContext('2d').getImageData(0, 0, cursor.width, cursor.height).data;
+      for (let j = 0; j < height; ++j) {
+        for (let i = 0; i < width; ++i) {
+          const cx = x + i - left;
+          const cy = y + j - top;
+          if (cx < 0 || cy < 0 || cx >= cursor.width || cy >= cursor.height) continue;
+          picture.data.set(over.subarray((cy * cursor.width + cx) * 4, (cy * cursor.width + cx) * 4 + 4),
+                           (j * width + i) * 4);
+        }
+      }
+      return picture.data;
+    };
+    const looks = [];
+    const samples = [];
+    const end = performance.now() + durationMs;
+    while (performance.now() < end) {
+      const atMs = performance.now();
+      samples.push({ atMs, looks: parts.map(({ x, y, width, height }) => {
+        const look = Array.from(shows(x, y, width, height)).join();
+        if (!looks.includes(look)) looks.push(look);
+        return looks.indexOf(look);
+      }) });
+      await new Promise((resolve) => setTimeout(resolve, 7));
+    }
+    return { samples, looks: looks.map((look) => look.split(',').map(Number)) };
+  }, { parts, durationMs });
+  // A look as the picture's pixels of the cell, row by row; -1 where no
+  // canvas pixel shows a pixel whole.
+  const cellPixels = (data, { left, top, x, y, width }) => {
+    const pixels = new Array(CellWidth * CellHeight).fill(-1);
+    for (let j = 0; j < data.length / 4; ++j) {
+      const px = columns[x + j % width] - left;
+      const py = rows[y + Math.floor(j / width)] - top;
+      if (px < 0 || px >= CellWidth || py < 0 || py >= CellHeight) continue;
+      pixels[py * CellWidth + px] = data[j * 4] << 16 | data[j * 4 + 1] << 8 | data[j * 4 + 2];
+    }
+    return pixels;
+  };
+  return samples.map(({ atMs, looks: seen }) => ({
+    atMs, cells: seen.map((look, k) => cellPixels(looks[look], parts[k])),
+  }));
+}
+
+// A cell with the cursor on lines top-bottom, drawn in its foreground.
+function expectedCursorCell(character, attribute, [top, bottom]) {
+  const pixels = expectedCell(character, attribute);
+  for (let line = top; line <= bottom; ++line) {
+    pixels.fill(Palette[attribute & 0x0f], line * CellWidth, (line + 1) * CellWidth);
+  }
+  return pixels;
+}
+
+// Each sample shows the cell lit or unlit, lit when the VGA shows the
+// cursor (give or take a blink come late); both were seen.
+function assertBlinks(samples, k, lit, unlit, what) {
+  const seen = new Set();
+  for (const { atMs, cells } of samples) {
+    const look = cells[k];
+    const is = (expected) => look.every((p, i) => p === -1 || p === expected[i]);
+    const shown = is(lit) ? true : is(unlit) ? false : null;
+    assert.notEqual(shown, null, `${what} at ${atMs.toFixed(1)} ms: neither the cursor nor the cell without it`);
+    seen.add(shown);
+    const intoPhaseMs = atMs % BlinkPhaseMs;
+    if (intoPhaseMs > BlinkLatenessMs && BlinkPhaseMs - intoPhaseMs > 2) {
+      assert.equal(shown, cursorShownAt(atMs),
+                   `${what} at ${atMs.toFixed(1)} ms, ${intoPhaseMs.toFixed(1)} ms into a blink`);
+    }
+  }
+  assert.deepEqual([...seen].sort(), [false, true], `${what}: shown and hidden`);
+}
+
+test('the cursor blinks at its cell in its lines at the VGA\'s pace, typed on, and at a new size', async () => {
+  const { page, close } = await openPage(undefined, { contextOptions: { deviceScaleFactor: 1.25 } });
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    for (const key of ['n', 'Space']) await page.keyboard.press(key);
+    await expectText(page, 10, 32, 'Play the Game');
+    for (const key of ['Enter', '1']) await page.keyboard.press(key);
+    await expectText(page, 16, 36, 'Enter the name(s)...');
+    const { cursor, rows, attributes } = await snapshot(page);
+    assert.ok(cursor.visible);
+    const { row, column } = cursor;
+    const attribute = attributes[row - 1][column - 1];
+    // The field's cursor is an underline: the cell's last two lines.
+    const Underline = [14, 15];
+    const cellOf = (character) => ({
+      lit: expectedCursorCell(character, attribute, Underline), unlit: expectedCell(character, attribute),
+    });
+    const blank = cellOf(rows[row - 1].charCodeAt(column - 1));
+    let samples = await sampleCells(page, [[row, column]], 1200);
+    assertBlinks(samples, 0, blank.lit, blank.unlit, 'the empty field\'s first cell');
+
+    // Typed on, the cursor moves on and leaves the letter behind it plain.
+    await page.keyboard.press('A');
+    await page.waitForFunction((c) => zifferonTest.snapshot().cursor.column === c + 1, column);
+    await expectText(page, row, column, 'A');
+    samples = await sampleCells(page, [[row, column], [row, column + 1]], 1200);
+    const letter = expectedCell(65, attribute);
+    const stale = samples.filter(({ cells }) => cells[0].some((p, i) => p !== -1 && p !== letter[i]));
+    assert.deepEqual(stale.map(({ atMs }) => atMs), [], 'the typed letter, without the cursor');
+    const next = cellOf((await snapshot(page)).rows[row - 1].charCodeAt(column));
+    assertBlinks(samples, 1, next.lit, next.unlit, 'the cell after the letter');
+
+    // A new size puts the picture on the canvas again, the blink with it.
+    const width = await page.evaluate(() => document.getElementById('screen').width);
+    await page.setViewportSize({ width: 900, height: 700 });
+    await page.waitForFunction((before) => document.getElementById('screen').width < before, width);
+    samples = await sampleCells(page, [[row, column], [row, column + 1]], 1200);
+    assert.deepEqual(samples.filter(({ cells }) => cells[0].some((p, i) => p !== -1 && p !== letter[i]))
+        .map(({ atMs }) => atMs), [],
+                     'the letter at the new size');
+    assertBlinks(samples, 1, next.lit, next.unlit, 'the cell after the letter at the new size');
+  } finally {
+    await close();
+  }
+});

@@ -33,6 +33,17 @@ class Page {
   virtual void AwaitInput(double timeoutSeconds) = 0;
   // Draws the machine's screen; the cursor shows only while cursorLit.
   virtual void Paint(const Pc::Machine& machine, bool cursorLit) = 0;
+  // A page may blink the machine's visible cursor by itself while the
+  // program waits, from the screen as last painted (with cursorLit), so
+  // that the program need not wake for every blink. Returns whether it
+  // will; until StopBlinking, which leaves the picture as it was painted.
+  // The machine does not change meanwhile.
+  virtual bool StartBlinking(const Pc::Machine& machine, bool cursorLit) {
+    static_cast<void>(machine);
+    static_cast<void>(cursorLit);
+    return false;
+  }
+  virtual void StopBlinking() {}
   // Whether the player has the sound on.
   virtual bool SoundOn() = 0;
   virtual void PlayTone(const PageTone& tone) = 0;

@@ -124,6 +124,16 @@ void WebHost::Present() {
   pointer = pointerNow;
 }
 
+void WebHost::Await(double deadlineSeconds) {
+  const double now = page.NowSeconds();
+  if (machine.screen.Cursor().visible && page.StartBlinking(machine, cursorLit)) {
+    page.AwaitInput(deadlineSeconds < 0 ? -1 : std::max(0.0, deadlineSeconds - now));
+    page.StopBlinking();
+    return;
+  }
+  page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, now, deadlineSeconds));
+}
+
 void WebHost::Speak() {
   std::string lines;
   for (const std::string& line : narrator.Changes(machine.screen)) lines += line + '\n';
@@ -134,7 +144,7 @@ void WebHost::WaitForInput() {
   Speak();
   Present();
   while (!TakeInput()) {
-    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), -1));
+    Await(-1);
     Present();
   }
 }
@@ -145,7 +155,7 @@ void WebHost::WaitUntil(double monotonicSeconds) {
     TakeInput();
     Present();
     if (page.NowSeconds() >= monotonicSeconds) return;
-    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), monotonicSeconds));
+    Await(monotonicSeconds);
   }
 }
 
@@ -159,7 +169,7 @@ void WebHost::AwaitRestart() {
     });
     events.clear();
     if (restart) break;
-    page.AwaitInput(Pc::WaitLimitSeconds(machine.screen, page.NowSeconds(), -1));
+    Await(-1);
   }
   page.OfferRestart(false);
 }

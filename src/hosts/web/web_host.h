@@ -74,6 +74,10 @@ class WebHost final : public Pc::Host {
   };
 
   void Present();
+  // Lets the page run until input comes or the deadline (negative: none)
+  // has passed, the cursor blinking meanwhile: blinked by the page if it
+  // can, or else woken for at each blink.
+  void Await(double deadlineSeconds);
   // Tells the page's listener what changed since the last wait.
   void Speak();
   // A pointer event, queued; moves between two button changes count only

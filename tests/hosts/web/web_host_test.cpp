@@ -32,6 +32,10 @@ class ScriptedPage final : public Hosts::Page {
   std::vector<bool> systemPointer;
   std::vector<bool> restartOffers;
   std::vector<std::string> said;
+  bool blinks = false;  // blinks the cursor itself while the program waits
+  std::vector<bool> blinksFromLit;  // each blink's start: the cursor as painted
+  int blinkStops = 0;
+  bool blinking = false;
 
   double NowSeconds() override { return nowSeconds; }
   Pc::WallClockTime LocalTime() override { return {}; }
@@ -46,7 +50,20 @@ class ScriptedPage final : public Hosts::Page {
     if (timeoutSeconds < 0) throw ScriptSpent{};
     nowSeconds += timeoutSeconds;
   }
-  void Paint(const Pc::Machine&, bool) override { ++paints; }
+  void Paint(const Pc::Machine&, bool) override {
+    EXPECT_FALSE(blinking) << "painted while the page blinks";
+    ++paints;
+  }
+  bool StartBlinking(const Pc::Machine&, bool cursorLit) override {
+    if (!blinks) return false;
+    blinksFromLit.push_back(cursorLit);
+    blinking = true;
+    return true;
+  }
+  void StopBlinking() override {
+    ++blinkStops;
+    blinking = false;
+  }
   bool SoundOn() override { return soundOn; }
   void PlayTone(const PageTone& tone) override { tones.push_back(tone); }
   void ShowSystemPointer(bool shown) override { systemPointer.push_back(shown); }
@@ -171,6 +188,30 @@ TEST_F(WebHostTest, AWaitWithoutACursorHasNoLimitAndOneWithItWakesForTheBlink) {
   EXPECT_GT(page.waits[1], 0);
   // The key came before the blink: nothing changed, nothing painted.
   EXPECT_EQ(page.paints, paintsBefore + 1);
+}
+
+// A page that blinks the cursor itself is asked to for each wait, from the
+// cursor as painted, and the wait then lasts until its input or its own
+// deadline; no cursor, no blink.
+TEST_F(WebHostTest, APageThatBlinksTheCursorItselfIsNotWokenForTheBlink) {
+  page.blinks = true;
+  page.nowSeconds = 1000.001;
+  const bool litNow = Hosts::Vga::CursorBlinkOn(page.nowSeconds);
+  Then([&] { host.KeyDown(PageKey{"KeyA", "a", 0}); });
+  host.WaitForInput();
+  EXPECT_TRUE(page.blinksFromLit.empty());
+
+  machine.screen.SetCursorVisible(true);
+  Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
+  host.WaitForInput();
+  ASSERT_EQ(page.waits.size(), 2u);
+  EXPECT_EQ(page.waits[1], -1);
+  // A pause ends at its time, however many blinks come meanwhile.
+  host.WaitUntil(page.nowSeconds + 0.5);
+  ASSERT_EQ(page.waits.size(), 3u);
+  EXPECT_NEAR(page.waits[2], 0.5, 1e-9);
+  EXPECT_EQ(page.blinksFromLit, (std::vector<bool>{litNow, litNow}));
+  EXPECT_EQ(page.blinkStops, 2);
 }
 
 TEST_F(WebHostTest, APauseEndsAtItsTimeAndTakesInWhatCameMeanwhile) {

@@ -26,6 +26,15 @@ EM_JS(int, PageShownWidth, (), { return ZifferonPage.shownWidth(); });
 EM_JS(int, PageShownHeight, (), { return ZifferonPage.shownHeight(); });
 EM_JS(void, PagePutPixels, (const std::uint8_t* bytes, int x, int y, int width, int height),
       { ZifferonPage.putPixels(bytes, x, y, width, height); });
+// The page blinks the cursor's part of the canvas (x, y, width x height)
+// between the picture as painted and the blinked one: the blink changes in
+// delayMs, to the blinked picture when blinkedNext (else from it), and
+// again every halfPeriodMs, until PageStopBlinking puts back the painted
+// one.
+EM_JS(void, PageBlinkCursor, (const std::uint8_t* painted, const std::uint8_t* blinked, int x, int y, int width,
+                              int height, double delayMs, double halfPeriodMs, int blinkedNext),
+      { ZifferonPage.blinkCursor(painted, blinked, x, y, width, height, delayMs, halfPeriodMs, blinkedNext !== 0); });
+EM_JS(void, PageStopBlinking, (), { ZifferonPage.stopBlinking(); });
 EM_JS(int, PageSoundOn, (), { return ZifferonPage.soundOn() ? 1 : 0; });
 EM_JS(void, PagePlayTone, (double pitchHz, double delaySeconds, double durationSeconds),
       { ZifferonPage.playTone(pitchHz, delaySeconds, durationSeconds); });
@@ -83,8 +92,21 @@ BrowserPage::~BrowserPage() {
 }
 
 void BrowserPage::ShowAt(int widthPixels, int heightPixels) {
+  // A blink goes on at the new size, from the picture as painted.
+  const Pc::Machine* blinkingMachine = blinking;
+  StopBlinking();
   scaler.SetShownSize(widthPixels, heightPixels);
   PutShown(Vga::Rect{0, 0, scaler.ShownWidth(), scaler.ShownHeight()});
+  if (blinkingMachine != nullptr) StartBlinking(*blinkingMachine, blinkingFromLit);
+}
+
+void BrowserPage::ShownPixels(Vga::Rect part, std::uint32_t* out) const {
+  scaler.Scale(renderer->Pixels(), part, out, part.width);
+  // 0xFFRRGGBB words to the canvas's bytes red, green, blue, alpha.
+  for (long i = 0, count = static_cast<long>(part.width) * part.height; i < count; ++i, ++out) {
+    const std::uint32_t p = *out;
+    *out = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+  }
 }
 
 void BrowserPage::PutShown(Vga::Rect part) {
@@ -93,13 +115,7 @@ void BrowserPage::PutShown(Vga::Rect part) {
   for (int top = part.y; top < part.y + part.height; top += bandRows) {
     const Vga::Rect rows{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
     if (static_cast<long>(rows.width) * rows.height > BandPixels) return;  // wider than any screen
-    scaler.Scale(renderer->Pixels(), rows, band.get(), rows.width);
-    // 0xFFRRGGBB words to the canvas's bytes red, green, blue, alpha.
-    std::uint32_t* pixel = band.get();
-    for (long i = 0, count = static_cast<long>(rows.width) * rows.height; i < count; ++i, ++pixel) {
-      const std::uint32_t p = *pixel;
-      *pixel = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-    }
+    ShownPixels(rows, band.get());
     PagePutPixels(reinterpret_cast<const std::uint8_t*>(band.get()), rows.x, rows.y, rows.width, rows.height);
   }
 }
@@ -117,6 +133,43 @@ void BrowserPage::Paint(const Pc::Machine& machine, bool cursorLit) {
   const Vga::Rect changed = renderer->Draw(machine.screen, machine.mouse.PointerOn(machine.screen), cursorLit);
   // The changed part alone, and the shown pixels it blends into.
   PutShown(scaler.ShownPart(changed));
+}
+
+bool BrowserPage::StartBlinking(const Pc::Machine& machine, bool cursorLit) {
+  StopBlinking();
+  // Without a font nothing shows, and nothing blinks.
+  if (!renderer) return true;
+  // The cursor's cell drawn the other way, then back as painted: the shown
+  // pixels of that cell, and of the seams it blends into, are the two
+  // pictures.
+  const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(machine.screen);
+  const Vga::Rect part = scaler.ShownPart(renderer->Draw(machine.screen, pointer, !cursorLit));
+  const std::size_t size = static_cast<std::size_t>(std::max(0, part.width)) * std::max(0, part.height);
+  // (A part larger than a band is on no screen.)
+  const bool blinks = !part.Empty() && size <= BandPixels;
+  if (blinks) {
+    blinkPictures.resize(2 * size);
+    ShownPixels(part, blinkPictures.data() + size);
+  }
+  renderer->Draw(machine.screen, pointer, cursorLit);
+  // A cursor of no lines has nothing to blink.
+  if (!blinks) return part.Empty();
+  ShownPixels(part, blinkPictures.data());
+  blinking = &machine;
+  blinkingFromLit = cursorLit;
+  const double now = NowSeconds();
+  const double next = Vga::NextCursorBlinkChange(now);
+  const bool blinkedNext = Vga::CursorBlinkOn(next + Pc::CursorBlinkPhaseSeconds / 2) != cursorLit;
+  const auto* pictures = reinterpret_cast<const std::uint8_t*>(blinkPictures.data());
+  PageBlinkCursor(pictures, pictures + size * sizeof(std::uint32_t), part.x, part.y, part.width, part.height,
+                  (next - now) * 1000, Pc::CursorBlinkPhaseSeconds * 1000, blinkedNext ? 1 : 0);
+  return true;
+}
+
+void BrowserPage::StopBlinking() {
+  if (blinking == nullptr) return;
+  blinking = nullptr;
+  PageStopBlinking();
 }
 
 bool BrowserPage::SoundOn() { return PageSoundOn() != 0; }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/vga/picture_scaler.h"
 #include "hosts/vga/text_renderer.h"
@@ -35,6 +36,11 @@ class BrowserPage final : public Page {
   Pc::WallClockTime LocalTime() override;
   void AwaitInput(double timeoutSeconds) override;
   void Paint(const Pc::Machine& machine, bool cursorLit) override;
+  // The page blinks the cursor between two pictures of its part of the
+  // canvas that it is given here, at the blink's edges, with a timer of
+  // its own: a blink then wakes neither the program nor an animation frame.
+  bool StartBlinking(const Pc::Machine& machine, bool cursorLit) override;
+  void StopBlinking() override;
   bool SoundOn() override;
   void PlayTone(const PageTone& tone) override;
   void ShowSystemPointer(bool shown) override;
@@ -44,6 +50,9 @@ class BrowserPage final : public Page {
  private:
   // Puts part of the shown picture on the canvas, a band of rows at a time.
   void PutShown(Vga::Rect part);
+  // Works out part of the shown picture (at most BandPixels) as the canvas
+  // takes it, into out.
+  void ShownPixels(Vga::Rect part, std::uint32_t* out) const;
 
   std::optional<Vga::TextRenderer> renderer;
   PictureScaler scaler;
@@ -52,6 +61,11 @@ class BrowserPage final : public Page {
   // that a large screen needs no more memory than a small one.
   static constexpr int BandPixels = 1 << 17;
   std::unique_ptr<std::uint32_t[]> band;
+  // The machine whose cursor the page blinks, and how it was painted.
+  const Pc::Machine* blinking = nullptr;
+  bool blinkingFromLit = false;
+  // The cursor's part of the shown picture as painted, then as it blinks.
+  std::vector<std::uint32_t> blinkPictures;
 };
 
 // The page's address asks for the game without the period PC's pace
