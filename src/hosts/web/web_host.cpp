@@ -9,7 +9,7 @@ namespace Hosts {
 
 namespace {
 
-WebHost* current = nullptr;
+WebHost* CurrentHost = nullptr;
 
 // Events the page may queue while the game does not take them; a key
 // beyond is lost, as one typed into a full keyboard buffer is.
@@ -34,16 +34,16 @@ WebHost::WebHost(Pc::Machine& pcMachine, Page& hostPage) : machine(pcMachine), p
     if (const auto tone = PageToneOf(note, page.NowSeconds())) page.PlayTone(*tone);
   });
   SoundSwitched();
-  current = this;
+  CurrentHost = this;
 }
 
 WebHost::~WebHost() {
   machine.speaker.SetListener(nullptr);
   if (machine.host == this) machine.host = nullptr;
-  if (current == this) current = nullptr;
+  if (CurrentHost == this) CurrentHost = nullptr;
 }
 
-WebHost* WebHost::Current() { return current; }
+WebHost* WebHost::Current() { return CurrentHost; }
 
 bool WebHost::KeyDown(const PageKey& key) {
   const auto bios = BiosKeyOf(key, machine.keyboard.NumLockOn());

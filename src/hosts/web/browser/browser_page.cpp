@@ -51,12 +51,12 @@ namespace Hosts {
 namespace {
 
 std::vector<std::uint8_t> fontBytes;
-BrowserPage* current = nullptr;
+BrowserPage* CurrentPage = nullptr;
 
 }  // namespace
 
 bool PageAsksForNoPace() { return PageAsksFast() != 0; }
-BrowserPage* CurrentBrowserPage() { return current; }
+BrowserPage* CurrentBrowserPage() { return CurrentPage; }
 
 std::span<std::uint8_t> FontBuffer(std::size_t size) {
   // A file far larger than any console font might not even fit in the
@@ -69,7 +69,7 @@ std::span<std::uint8_t> FontBuffer(std::size_t size) {
 BrowserPage::BrowserPage()
     // Not cleared: each paint writes what it hands on.
     : band(new std::uint32_t[BandPixels]) {
-  current = this;
+  CurrentPage = this;
   scaler.SetShownSize(PageShownWidth(), PageShownHeight());
   const int size = PageFetchFont();
   std::string error = "the font did not load";
@@ -88,7 +88,7 @@ BrowserPage::BrowserPage()
 }
 
 BrowserPage::~BrowserPage() {
-  if (current == this) current = nullptr;
+  if (CurrentPage == this) CurrentPage = nullptr;
 }
 
 void BrowserPage::ShowAt(int widthPixels, int heightPixels) {
