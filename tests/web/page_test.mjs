@@ -105,7 +105,8 @@ test('full screen holds the picture, the buttons and the keys, and the button le
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.locator('#fullscreen').click();
-    await page.waitForFunction(() => document.fullscreenElement?.id === 'game');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'game' &&
+        document.getElementById('fullscreen').textContent === 'Leave full screen');
     const held = await page.evaluate(() => ['screen', 'sound', 'fullscreen', 'keys']
         .filter((id) => document.fullscreenElement.contains(document.getElementById(id))));
     assert.deepEqual(held, ['screen', 'sound', 'fullscreen', 'keys']);
@@ -114,8 +115,10 @@ test('full screen holds the picture, the buttons and the keys, and the button le
     await page.locator('#screen').press('n');  // the game still has the keys
     await expectText(page, 25, 2, 'Press any key to continue...');
     await page.locator('#fullscreen').click();
-    await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await page.locator('#fullscreen').textContent(), 'Full screen');
+    // The button's name follows the browser's fullscreenchange event,
+    // which comes after the element has left the full screen.
+    await page.waitForFunction(() => document.fullscreenElement === null &&
+        document.getElementById('fullscreen').textContent === 'Full screen');
   } finally {
     await close();
   }
