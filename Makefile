@@ -5,13 +5,15 @@
 #            UndefinedBehaviorSanitizer, and a short fuzzing run of the
 #            terminal input decoding and of the console font reader),
 #            within TEST_TIME_LIMIT as a whole
+# make unit  builds and runs the unit tests alone, in the release build of
+#            make test: the loop of a few seconds while changing the game
 # make bench builds and runs the benchmarks
 # make install    installs the release build under PREFIX (/usr/local), or
 #                 under DESTDIR/PREFIX; make uninstall removes it again
 # make deb        builds the Debian package build/release/zifferon_*.deb
 # make web        builds the game's web page into build/web; make web-bench
 #                 measures it
-.PHONY: run test test-steps bench deps deps-web deps-web-test deps-deb deps-bench deps-test build install \
+.PHONY: run test test-steps unit bench deps deps-web deps-web-test deps-deb deps-bench deps-test build install \
         uninstall deb web web-test web-bench
 
 PREFIX ?= /usr/local
@@ -58,6 +60,13 @@ test-steps:
 	cmake --preset ci-fuzz
 	cmake --build --preset ci-fuzz
 	ctest --preset ci-fuzz
+
+# Only the unit test program is built, and it runs in one process: no
+# program in a pseudo-terminal or on a virtual display, no sanitizers.
+unit: deps-test
+	@cmake --preset ci-release >/dev/null
+	@cmake --build --preset ci-release -j $(JOBS) --target zifferon_tests
+	@./build/ci-release/tests/zifferon_tests --gtest_brief=1
 
 web: deps-web
 	@cmake --preset web >/dev/null

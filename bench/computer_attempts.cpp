@@ -24,8 +24,8 @@ int main() {
 
   Zifferon::AllocateCandidates();
   Zifferon::Randomize(1991);
-  Zifferon::SameNumber = false;
-  Zifferon::ComputerTotal = 0;
+  Zifferon::Game.SameNumber = false;
+  Zifferon::Game.ComputerTotal = 0;
 
   std::map<int, int> turnsByAttempts;
   int unsolved = 0;
@@ -41,11 +41,12 @@ int main() {
       Zifferon::PlayComputerTurn();
       pcSecondsPerTurn.push_back(host.MonotonicSeconds() - startSeconds);
       // After the last guess no candidate is struck: those live were its choice.
-      const auto live = std::count_if(Zifferon::CandidateList.begin() + 1, Zifferon::CandidateList.end(),
+      const std::vector<std::string>& list = Zifferon::Computer.CandidateList;
+      const auto live = std::count_if(list.begin() + 1, list.end(),
                                       [](const std::string& entry) { return entry != Zifferon::StrikeMark; });
       if (live == 1) pcSecondsToTheLastCandidate.push_back(pcSecondsPerTurn.back());
-      ++turnsByAttempts[Zifferon::AttemptNumber];
-      if (Zifferon::GuessScore.inPosition != 3) ++unsolved;
+      ++turnsByAttempts[Zifferon::Game.AttemptNumber];
+      if (Zifferon::Game.GuessScore.inPosition != 3) ++unsolved;
       host.ForgetTones();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -54,8 +55,8 @@ int main() {
   std::sort(microsecondsPerTurn.begin(), microsecondsPerTurn.end());
 
   std::printf("computer turns:          %d\n", Turns);
-  std::printf("average attempts:        %.3f\n", static_cast<double>(Zifferon::ComputerTotal) / Turns);
-  std::printf("average score:           %.2f\n", Zifferon::AverageScore(Zifferon::ComputerTotal, Turns));
+  std::printf("average attempts:        %.3f\n", static_cast<double>(Zifferon::Game.ComputerTotal) / Turns);
+  std::printf("average score:           %.2f\n", Zifferon::AverageScore(Zifferon::Game.ComputerTotal, Turns));
   std::printf("unsolved after 15:       %d\n", unsolved);
   std::printf("attempts  turns   share\n");
   for (const auto& [attempts, turns] : turnsByAttempts)

@@ -75,7 +75,6 @@ int main() {
     if (Hosts::PageAsksForNoPace()) machine.processor.drawSeconds = 0;
     Hosts::WebHost host(machine, page);
     Pc::MachineScope scope(machine);
-    Zifferon::ResetProgramState();
     try {
       Zifferon::RunProgram();
     } catch (const Pc::ProgramExit&) {

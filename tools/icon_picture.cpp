@@ -46,14 +46,14 @@ std::vector<std::uint32_t> RoundScreen(const Hosts::Vga::Font& font) {
   Pc::Machine machine;
   Hosts::HeadlessHost host(machine);
   Pc::MachineScope scope(machine);
-  Zifferon::ResetProgramState();
   // Past the title and the menu to a game of one player, Ada, alone.
   host.Key(' ').Key('\r').Key('1').Keys("Ada").Key('\r').Key('n');
   bool guessed = false;
   host.SetScriptRefill([&guessed](Hosts::HeadlessHost& refilled) {
     if (guessed) return false;  // at "Another Round?"
     guessed = true;
-    for (const std::string& guess : GuessesTowards(Zifferon::HiddenNumber)) refilled.Keys(guess).Key('\r');
+    for (const std::string& guess : GuessesTowards(Zifferon::Game.HiddenNumber))
+      refilled.Keys(guess).Key('\r');
     return true;
   });
   try {

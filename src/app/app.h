@@ -6,7 +6,12 @@
 
 namespace Zifferon {
 
-extern int MenuSelection;  // the highlighted menu item, 1-3
+struct AppState {
+  int MenuSelection = 0;  // the highlighted menu item, 1-3
+  bool operator==(const AppState&) const = default;
+};
+// The program flow's part of the program's state.
+extern AppState& App;
 
 // Start-up, the title and the main menu; returns only through Pc::Terminate.
 // Start-up sets the header's labels (screen/furniture.h) and the game number
@@ -17,8 +22,5 @@ void ShowTitle();
 void ConfirmQuit();
 void ShowInstructions();
 [[noreturn]] void EndProgram();
-
-// Every global of the program back to its value at program start.
-void ResetProgramState();
 
 }  // namespace Zifferon

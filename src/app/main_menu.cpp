@@ -36,12 +36,12 @@ void DrawMenuBox() {
   DrawFrame(8, 25, 18, 55, 5, 0);
   Locate(14, 32);
   PrintText(std::string(16, Cp437::DoubleHorizontal));
-  MenuSelection = 1;
+  App.MenuSelection = 1;
 }
 
 void DrawMenuItems() {
   for (int k = 1; k <= static_cast<int>(MainMenuItems.size()); ++k) {
-    if (k == MenuSelection) {
+    if (k == App.MenuSelection) {
       SetColor(0, 7);
     } else {
       SetColor(6, 0);
@@ -54,23 +54,23 @@ void DrawMenuItems() {
 
 // A click stands for a key: Enter on an item's row, Down elsewhere.
 void TurnClickIntoKey() {
-  switch (MouseRow) {
+  switch (Input.MouseRow) {
     case 10:
-      MenuSelection = 1;
-      KeyCode = EnterCode;
+      App.MenuSelection = 1;
+      Input.KeyCode = EnterCode;
       break;
     case 12:
-      MenuSelection = 2;
-      KeyCode = EnterCode;
+      App.MenuSelection = 2;
+      Input.KeyCode = EnterCode;
       SetMouseWindow(25, 2, 25, 29);
       break;
     case 16:
-      MenuSelection = 3;
-      KeyCode = EnterCode;
+      App.MenuSelection = 3;
+      Input.KeyCode = EnterCode;
       SetMouseWindow(17, 47, 17, 49);
       break;
     default:
-      KeyCode = DownScanCode;
+      Input.KeyCode = DownScanCode;
       break;
   }
 }
@@ -79,22 +79,22 @@ void TurnClickIntoKey() {
 int ChooseMenuItem() {
   for (;;) {
     DrawMenuItems();
-    if (MouseEnabled) {
+    if (Input.MouseEnabled) {
       SetMouseWindow(10, 32, 16, 47);
       SetMousePosition(10, 45);
     }
     GetKeyOrClick();
-    if (MouseEnabled && MouseClicked) TurnClickIntoKey();
-    switch (KeyCode) {
+    if (Input.MouseEnabled && Input.MouseClicked) TurnClickIntoKey();
+    switch (Input.KeyCode) {
       case DownScanCode:
       case SpaceCode:
-        MenuSelection = MenuSelection % 3 + 1;
+        App.MenuSelection = App.MenuSelection % 3 + 1;
         break;
       case UpScanCode:
-        MenuSelection = (MenuSelection + 1) % 3 + 1;
+        App.MenuSelection = (App.MenuSelection + 1) % 3 + 1;
         break;
       case EnterCode:
-        return MenuSelection;
+        return App.MenuSelection;
       default:
         break;
     }
@@ -109,7 +109,7 @@ void RunMainMenu() {
     for (bool backToFullEntry = false; !backToFullEntry;) {
       switch (ChooseMenuItem()) {
         case 1:
-          ++GameNumber;
+          ++Game.GameNumber;
           SetUpGame();
           PlayRounds();
           backToFullEntry = true;
@@ -120,7 +120,7 @@ void RunMainMenu() {
           break;
         default:
           ConfirmQuit();  // returns only when the quit was declined
-          MenuSelection = 1;
+          App.MenuSelection = 1;
           break;
       }
     }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/program_state.h"
 #include "computer/computer.h"
 #include "game/game.h"
 #include "input/input.h"
@@ -10,22 +11,13 @@
 
 namespace Zifferon {
 
-int MenuSelection = 0;
-
-void ResetProgramState() {
-  VersionLabel.clear();
-  DateLabel.clear();
-  MenuSelection = 0;
-  ResetInputState();
-  ResetGameState();
-  ResetComputerState();
-}
-
 void RunProgram() {
-  VersionLabel = "v1.5";
-  GameNumber = 0;
+  // Nothing of an earlier run carries over.
+  State = ProgramState{};
+  Screen.VersionLabel = "v1.5";
+  Game.GameNumber = 0;
   const std::string today = DateString();
-  DateLabel = today.substr(0, 6) + today.substr(today.size() - 2);
+  Screen.DateLabel = today.substr(0, 6) + today.substr(today.size() - 2);
   AllocateCandidates();
   SetColor(0, 0, 5);
   SetCursorVisible(false);

@@ -35,12 +35,12 @@ void AskAboutMouse() {
   PrintText("  y/n");
   do {
     GetKeyOrClick();
-  } while (KeyText != "y" && KeyText != "n");
-  if (KeyText == "y") {
+  } while (Input.KeyText != "y" && Input.KeyText != "n");
+  if (Input.KeyText == "y") {
     SetMouseWindow(25, 2, 25, 30);
     ShowMouseCursor();
   } else {
-    MouseEnabled = false;
+    Input.MouseEnabled = false;
   }
   DrawFrame(3, 2, 7, 31, 0, 0);
 }
@@ -54,7 +54,7 @@ void ShowTitle() {
   DrawFrame(3, 2, 7, 31, 4, 0);
   PlayClick();
   SetColor(14);
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     AskAboutMouse();
   } else {
     for (const NoticeLine& line : NoMouseNotice) {

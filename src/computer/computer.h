@@ -12,7 +12,12 @@ namespace Zifferon {
 // (element 0 is unused). An entry is a live candidate or the strike mark.
 constexpr int CandidateCount = 720;
 constexpr std::string_view StrikeMark = "x";
-extern std::vector<std::string> CandidateList;
+struct ComputerState {
+  std::vector<std::string> CandidateList;  // empty until start-up allocates it
+  bool operator==(const ComputerState&) const = default;
+};
+// The computer player's part of the program's state.
+extern ComputerState& Computer;
 
 // Creates the candidate list once at start-up, every entry empty.
 void AllocateCandidates();
@@ -37,7 +42,5 @@ void ShowScoreboard();
 
 // 100 for one attempt in the average round, 10 less for every further one.
 double AverageScore(int totalAttempts, int rounds);
-
-void ResetComputerState();
 
 }  // namespace Zifferon

@@ -13,40 +13,40 @@ void PlayComputerTurn() {
   PlayFanfare();
   Locate(25, 30);
   PrintSpaces(13);  // the last human player's "Player # of #"
-  TurnColumn = ComputerColumn;
-  AttemptRow = 4;
-  DrawFrame(AttemptRow, TurnColumn - 2, 20, TurnColumn + 8, 5, 0);
-  Locate(AttemptRow - 1, TurnColumn);
+  Game.TurnColumn = ComputerColumn;
+  Game.AttemptRow = 4;
+  DrawFrame(Game.AttemptRow, Game.TurnColumn - 2, 20, Game.TurnColumn + 8, 5, 0);
+  Locate(Game.AttemptRow - 1, Game.TurnColumn);
   SetColor(11);
   PrintText("Me!");
   BuildCandidates();
-  AttemptNumber = 0;
+  Game.AttemptNumber = 0;
   // With the same number the single player's is already in HiddenNumber.
-  if (!SameNumber) MakeHiddenNumber();
+  if (!Game.SameNumber) MakeHiddenNumber();
   do {
-    ++AttemptNumber;
-    ++AttemptRow;
+    ++Game.AttemptNumber;
+    ++Game.AttemptRow;
     PlayClick();
-    Locate(21, TurnColumn - 1);
+    Locate(21, Game.TurnColumn - 1);
     SetColor(3);
     PrintText("Attempt");
-    PrintNumber(AttemptNumber);
+    PrintNumber(Game.AttemptNumber);
     PickCandidate();
-    ScoreGuess(GuessText);
-    Locate(AttemptRow, TurnColumn + 4);
+    ScoreGuess(Game.GuessText);
+    Locate(Game.AttemptRow, Game.TurnColumn + 4);
     SetColor(12);
-    PrintUsing("# #", {GuessScore.digitsPresent, GuessScore.inPosition});
-    if (GuessScore.inPosition < 3 && AttemptNumber < MaxAttempts) EliminateCandidates();
-  } while (AttemptNumber < MaxAttempts && GuessScore.inPosition != 3);
-  if (GuessScore.inPosition == 3) {
+    PrintUsing("# #", {Game.GuessScore.digitsPresent, Game.GuessScore.inPosition});
+    if (Game.GuessScore.inPosition < 3 && Game.AttemptNumber < MaxAttempts) EliminateCandidates();
+  } while (Game.AttemptNumber < MaxAttempts && Game.GuessScore.inPosition != 3);
+  if (Game.GuessScore.inPosition == 3) {
     Beep();
   } else {
     PlayBuzz();
   }
-  ComputerTotal += AttemptNumber;
-  Locate(22, TurnColumn - 1);
+  Game.ComputerTotal += Game.AttemptNumber;
+  Locate(22, Game.TurnColumn - 1);
   SetColor(14);
-  PrintText(HiddenNumber);
+  PrintText(Game.HiddenNumber);
 }
 
 }  // namespace Zifferon

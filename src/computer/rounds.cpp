@@ -9,9 +9,9 @@ namespace Zifferon {
 void PlayRounds() {
   for (;;) {
     PlayHumanTurns();
-    if (ComputerPlays) PlayComputerTurn();
+    if (Game.ComputerPlays) PlayComputerTurn();
     if (!AskAnotherRound()) break;
-    ++RoundNumber;
+    ++Game.RoundNumber;
   }
   ShowScoreboard();
 }
@@ -23,7 +23,7 @@ bool AskAnotherRound() {
   PrintText("Another Round?");
   SetColor(12);
   PrintText("  y/n");
-  if (MouseEnabled) SetMouseWindow(25, 77, 25, 79);
+  if (Input.MouseEnabled) SetMouseWindow(25, 77, 25, 79);
   return AnswerYesOrNo(25, 77, 79);
 }
 

@@ -35,7 +35,7 @@ void DrawPlayerBox(int column, int boxColor, const std::string& name, int totalA
   PrintText(std::string(7, Cp437::DoubleHorizontal));
   Locate(15, column);
   SetColor(14);
-  PrintUsing("###.##", {AverageScore(totalAttempts, RoundNumber)});
+  PrintUsing("###.##", {AverageScore(totalAttempts, Game.RoundNumber)});
 }
 
 }  // namespace
@@ -55,25 +55,25 @@ void ShowScoreboard() {
   SetColor(6);
   PrintText("Total Games Played: ");
   SetColor(14);
-  PrintNumber(GameNumber);
+  PrintNumber(Game.GameNumber);
   Locate(19, 51);
   SetColor(6);
   PrintText("Total Rounds This Game: ");
   SetColor(14);
-  PrintNumber(RoundNumber);
-  for (int k = 1; k <= NumPlayers; ++k) {
+  PrintNumber(Game.RoundNumber);
+  for (int k = 1; k <= Game.NumPlayers; ++k) {
     const auto player = static_cast<std::size_t>(k);
-    DrawPlayerBox(7 + 15 * (k - 1), 4, PlayerNames[player], PlayerTotals[player]);
+    DrawPlayerBox(7 + 15 * (k - 1), 4, Game.PlayerNames[player], Game.PlayerTotals[player]);
   }
-  if (ComputerPlays) DrawPlayerBox(68, 3, "Me!", ComputerTotal);
+  if (Game.ComputerPlays) DrawPlayerBox(68, 3, "Me!", Game.ComputerTotal);
   Locate(25, 34);
   SetColor(12);
   PrintText("Press any key...");
-  if (MouseEnabled) SetMouseWindow(25, 34, 25, 49);
+  if (Input.MouseEnabled) SetMouseWindow(25, 34, 25, 49);
   WaitKeyOrClick();
-  PlayerTotals.clear();
-  PlayerNames.clear();
-  SameNumber = false;
+  Game.PlayerTotals.clear();
+  Game.PlayerNames.clear();
+  Game.SameNumber = false;
 }
 
 }  // namespace Zifferon

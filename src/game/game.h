@@ -20,22 +20,27 @@ struct GuessCounts {
 
 // The state the set-up, the turns, the rounds and the scoreboard hand on.
 // The per-game arrays are indexed from 1; element 0 is unused.
-extern int GameNumber;                        // games started since the program started
-extern int NumPlayers;                        // human players, 1-4
-extern std::vector<std::string> PlayerNames;  // 1..NumPlayers while a game is on
-extern bool ComputerPlays;                    // "Me!" plays after the humans
-extern bool SameNumber;                       // "Me!" deduces the single player's number
-extern int RoundNumber;                       // from 1
-extern std::vector<int> PlayerTotals;         // attempts summed over the game, 1..NumPlayers
-extern int ComputerTotal;                     // the computer's attempts summed over the game
-extern std::string HiddenNumber;              // three different digits; may begin with 0
-extern std::string GuessText;                 // the guess handed to ScoreGuess
-extern GuessCounts GuessScore;                // the counts of the last ScoreGuess
-extern int CurrentPlayer;                     // the human player whose turn it is
-extern int AttemptNumber;                     // attempts made in the current turn
-extern int AttemptRow;                        // screen row of the current attempt
-extern int TurnColumn;                        // base column of the current player's column
-extern std::string ResultText;                // "Very good!" or "Oh, well..."
+struct GameState {
+  int GameNumber = 0;                    // games started since the program started
+  int NumPlayers = 0;                    // human players, 1-4
+  std::vector<std::string> PlayerNames;  // 1..NumPlayers while a game is on
+  bool ComputerPlays = false;            // "Me!" plays after the humans
+  bool SameNumber = false;               // "Me!" deduces the single player's number
+  int RoundNumber = 0;                   // from 1
+  std::vector<int> PlayerTotals;         // attempts summed over the game, 1..NumPlayers
+  int ComputerTotal = 0;                 // the computer's attempts summed over the game
+  std::string HiddenNumber;              // three different digits; may begin with 0
+  std::string GuessText;                 // the guess handed to ScoreGuess
+  GuessCounts GuessScore;                // the counts of the last ScoreGuess
+  int CurrentPlayer = 0;                 // the human player whose turn it is
+  int AttemptNumber = 0;                 // attempts made in the current turn
+  int AttemptRow = 0;                    // screen row of the current attempt
+  int TurnColumn = 0;                    // base column of the current player's column
+  std::string ResultText;                // "Very good!" or "Oh, well..."
+  bool operator==(const GameState&) const = default;
+};
+// The game's part of the program's state.
+extern GameState& Game;
 
 // A uniform integer from lo to hi inclusive.
 int RandomInt(int lo, int hi);
@@ -64,7 +69,5 @@ void SetUpGame();
 
 // The first phase of a round: the round screen and every human player's turn.
 void PlayHumanTurns();
-
-void ResetGameState();
 
 }  // namespace Zifferon

@@ -10,25 +10,25 @@ namespace {
 // Reads guesses at the current attempt's place until one is acceptable.
 void ReadGuess() {
   do {
-    EditField(AttemptRow, TurnColumn, 3, 0, 7);
-  } while (!GuessAcceptable(FieldText));
+    EditField(Game.AttemptRow, Game.TurnColumn, 3, 0, 7);
+  } while (!GuessAcceptable(Input.FieldText));
 }
 
 void EndTurn() {
-  if (GuessScore.inPosition == 3) {
+  if (Game.GuessScore.inPosition == 3) {
     Beep();
-    ResultText = "Very good!";
+    Game.ResultText = "Very good!";
   } else {
     PlayBuzz();
-    ResultText = "Oh, well...";
+    Game.ResultText = "Oh, well...";
   }
-  PlayerTotals[static_cast<std::size_t>(CurrentPlayer)] += AttemptNumber;
-  Locate(22, TurnColumn - 1);
+  Game.PlayerTotals[static_cast<std::size_t>(Game.CurrentPlayer)] += Game.AttemptNumber;
+  Locate(22, Game.TurnColumn - 1);
   SetColor(14);
-  PrintText(HiddenNumber);
-  Locate(23, TurnColumn - 1);
+  PrintText(Game.HiddenNumber);
+  Locate(23, Game.TurnColumn - 1);
   SetColor(6);
-  PrintText(ResultText);
+  PrintText(Game.ResultText);
 }
 
 // Between players, and after the last one when the computer follows.
@@ -36,43 +36,43 @@ void PauseForNextPlayer() {
   Locate(25, 64);
   SetColor(12);
   PrintText("Press any key...");
-  if (MouseEnabled) SetMouseWindow(25, 64, 25, 79);
+  if (Input.MouseEnabled) SetMouseWindow(25, 64, 25, 79);
   WaitKeyOrClick();
   Locate(25, 64);
   PrintSpaces(16);
 }
 
 void PlayHumanTurn() {
-  AttemptNumber = 0;
-  TurnColumn = 7 + 15 * (CurrentPlayer - 1);
-  DrawFrame(4, TurnColumn - 2, 20, TurnColumn + 8, 4, 0);
-  Locate(3, TurnColumn);
+  Game.AttemptNumber = 0;
+  Game.TurnColumn = 7 + 15 * (Game.CurrentPlayer - 1);
+  DrawFrame(4, Game.TurnColumn - 2, 20, Game.TurnColumn + 8, 4, 0);
+  Locate(3, Game.TurnColumn);
   SetColor(11);
-  PrintText(PlayerNames[static_cast<std::size_t>(CurrentPlayer)]);
+  PrintText(Game.PlayerNames[static_cast<std::size_t>(Game.CurrentPlayer)]);
   Locate(25, 30);
   SetColor(5);
-  PrintUsing("Player # of #", {CurrentPlayer, NumPlayers});
+  PrintUsing("Player # of #", {Game.CurrentPlayer, Game.NumPlayers});
   MakeHiddenNumber();
   do {
     NumLockOn();  // so that the keypad gives digits
-    ++AttemptNumber;
-    AttemptRow = 4 + AttemptNumber;
-    Locate(21, TurnColumn - 1);
+    ++Game.AttemptNumber;
+    Game.AttemptRow = 4 + Game.AttemptNumber;
+    Locate(21, Game.TurnColumn - 1);
     SetColor(3);
     PrintText("Attempt");
-    PrintNumber(AttemptNumber);
+    PrintNumber(Game.AttemptNumber);
     ReadGuess();
-    Locate(AttemptRow, TurnColumn);
+    Locate(Game.AttemptRow, Game.TurnColumn);
     SetColor(2, 0);
-    PrintText(FieldText);
-    GuessText = FieldText;
-    ScoreGuess(GuessText);
-    Locate(AttemptRow, TurnColumn + 4);
+    PrintText(Input.FieldText);
+    Game.GuessText = Input.FieldText;
+    ScoreGuess(Game.GuessText);
+    Locate(Game.AttemptRow, Game.TurnColumn + 4);
     SetColor(12);
-    PrintUsing("# #", {GuessScore.digitsPresent, GuessScore.inPosition});
-  } while (AttemptNumber < MaxAttempts && GuessScore.inPosition != 3);
+    PrintUsing("# #", {Game.GuessScore.digitsPresent, Game.GuessScore.inPosition});
+  } while (Game.AttemptNumber < MaxAttempts && Game.GuessScore.inPosition != 3);
   EndTurn();
-  if (CurrentPlayer < NumPlayers || ComputerPlays) PauseForNextPlayer();
+  if (Game.CurrentPlayer < Game.NumPlayers || Game.ComputerPlays) PauseForNextPlayer();
 }
 
 }  // namespace
@@ -82,15 +82,15 @@ void PlayHumanTurns() {
   Locate(25, 2);
   SetColor(12);
   PrintText("Game");
-  PrintNumber(GameNumber);
+  PrintNumber(Game.GameNumber);
   Locate(25, 15);
   SetColor(4);
   PrintText("Round");
-  PrintNumber(RoundNumber);
-  for (CurrentPlayer = 1; CurrentPlayer <= NumPlayers; ++CurrentPlayer) PlayHumanTurn();
+  PrintNumber(Game.RoundNumber);
+  for (Game.CurrentPlayer = 1; Game.CurrentPlayer <= Game.NumPlayers; ++Game.CurrentPlayer) PlayHumanTurn();
   // The loop leaves CurrentPlayer one past the last player; the last
   // player's number is what stays.
-  CurrentPlayer = NumPlayers;
+  Game.CurrentPlayer = Game.NumPlayers;
   KeyboardTogglesOff();
 }
 

@@ -12,11 +12,11 @@ int RandomInt(int lo, int hi) {
 }
 
 void MakeHiddenNumber() {
-  HiddenNumber.clear();
-  while (HiddenNumber.size() < 3) {
+  Game.HiddenNumber.clear();
+  while (Game.HiddenNumber.size() < 3) {
     const char digit = static_cast<char>(RandomInt('0', '9'));
     // A digit already drawn is drawn again for the same position.
-    if (HiddenNumber.find(digit) == std::string::npos) HiddenNumber += digit;
+    if (Game.HiddenNumber.find(digit) == std::string::npos) Game.HiddenNumber += digit;
   }
 }
 
@@ -31,6 +31,6 @@ GuessCounts CompareNumbers(std::string_view guess, std::string_view number) {
   return counts;
 }
 
-void ScoreGuess(std::string_view guess) { GuessScore = CompareNumbers(guess, HiddenNumber); }
+void ScoreGuess(std::string_view guess) { Game.GuessScore = CompareNumbers(guess, Game.HiddenNumber); }
 
 }  // namespace Zifferon

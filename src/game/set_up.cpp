@@ -15,7 +15,7 @@ void AskNumberOfPlayers() {
   SetColor(11);
   PrintText("How many players?");
   std::string choices = "(1 to 4)";
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     choices = "1 2 3 4";
     SetMouseWindow(15, 34, 15, 41);
     SetMousePosition(15, 41);
@@ -26,29 +26,30 @@ void AskNumberOfPlayers() {
   for (;;) {
     GetKeyOrClick();
     // A digit of "1 2 3 4" and the blank behind it stand for that digit.
-    if (MouseEnabled && MouseClicked) KeyText = std::to_string((MouseColumn - 32) / 2);
-    const double value = NumericValue(KeyText);
+    if (Input.MouseEnabled && Input.MouseClicked)
+      Input.KeyText = std::to_string((Input.MouseColumn - 32) / 2);
+    const double value = NumericValue(Input.KeyText);
     if (value >= 1 && value <= 4) {
-      NumPlayers = static_cast<int>(value);
+      Game.NumPlayers = static_cast<int>(value);
       return;
     }
   }
 }
 
 void AskWhetherComputerPlays() {
-  const int row = NumPlayers + 19;
-  DrawFrame(NumPlayers + 18, 42, NumPlayers + 20, 66, 2, 0);
+  const int row = Game.NumPlayers + 19;
+  DrawFrame(Game.NumPlayers + 18, 42, Game.NumPlayers + 20, 66, 2, 0);
   Locate(row, 44);
   SetColor(10);
   PrintText("Can I play, too?");
   SetColor(12);
   PrintText("  y/n");
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     SetMouseWindow(row, 62, row, 64);
     SetMousePosition(row, 63);
   }
-  ComputerPlays = AnswerYesOrNo(row, 62, 64);
-  if (ComputerPlays) ComputerTotal = 0;
+  Game.ComputerPlays = AnswerYesOrNo(row, 62, 64);
+  if (Game.ComputerPlays) Game.ComputerTotal = 0;
 }
 
 void AskWhetherSameNumber() {
@@ -58,11 +59,11 @@ void AskWhetherSameNumber() {
   PrintText("Same hidden number for you & me?");
   SetColor(12);
   PrintText(" y/n");
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     SetMouseWindow(21, 75, 21, 77);
     SetMousePosition(21, 76);
   }
-  SameNumber = AnswerYesOrNo(21, 75, 77);
+  Game.SameNumber = AnswerYesOrNo(21, 75, 77);
 }
 
 }  // namespace
@@ -71,12 +72,12 @@ void SetUpGame() {
   AskNumberOfPlayers();
   Locate(14, 51);
   SetColor(13);
-  PrintNumber(NumPlayers);
+  PrintNumber(Game.NumPlayers);
   EnterNames();
   AskWhetherComputerPlays();
-  if (ComputerPlays && NumPlayers == 1) AskWhetherSameNumber();
-  PlayerTotals.assign(static_cast<std::size_t>(NumPlayers) + 1, 0);
-  RoundNumber = 1;
+  if (Game.ComputerPlays && Game.NumPlayers == 1) AskWhetherSameNumber();
+  Game.PlayerTotals.assign(static_cast<std::size_t>(Game.NumPlayers) + 1, 0);
+  Game.RoundNumber = 1;
 }
 
 }  // namespace Zifferon

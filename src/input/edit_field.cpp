@@ -7,8 +7,6 @@
 
 namespace Zifferon {
 
-std::string FieldText;
-
 namespace {
 
 constexpr int BackspaceCode = 8;
@@ -27,7 +25,7 @@ struct Field {
   int cursorPos = 1;  // 1-based; never beyond the width or one behind the text
   bool insertMode = false;
 
-  int Length() const { return static_cast<int>(FieldText.size()); }
+  int Length() const { return static_cast<int>(Input.FieldText.size()); }
   std::size_t At(int position) const { return static_cast<std::size_t>(position - 1); }
 };
 
@@ -43,16 +41,16 @@ std::string NextKey() {
 void TypeCharacter(Field& field, char c) {
   const int p = field.cursorPos;
   if (p == field.Length() + 1) {
-    FieldText += c;
+    Input.FieldText += c;
   } else if (p == field.width) {
     // A full field with the cursor on its last cell, in either mode.
-    FieldText[field.At(p)] = c;
+    Input.FieldText[field.At(p)] = c;
     PlayClick();
   } else if (!field.insertMode) {
-    FieldText[field.At(p)] = c;
+    Input.FieldText[field.At(p)] = c;
   } else {
-    FieldText.insert(field.At(p), 1, c);
-    if (field.Length() > field.width) FieldText.resize(static_cast<std::size_t>(field.width));
+    Input.FieldText.insert(field.At(p), 1, c);
+    if (field.Length() > field.width) Input.FieldText.resize(static_cast<std::size_t>(field.width));
   }
   if (p < field.width) field.cursorPos = p + 1;
 }
@@ -60,11 +58,11 @@ void TypeCharacter(Field& field, char c) {
 void ActOnCharacter(Field& field, int code) {
   const int p = field.cursorPos;
   if (code == EscapeCode) {
-    FieldText.clear();
+    Input.FieldText.clear();
     field.cursorPos = 1;
   } else if (code == BackspaceCode) {
     if (field.Length() > 0 && p > 1) {
-      FieldText.erase(field.At(p - 1), 1);
+      Input.FieldText.erase(field.At(p - 1), 1);
       field.cursorPos = p - 1;
     } else {
       PlayClick();
@@ -118,7 +116,7 @@ void ActOnExtendedKey(Field& field, int scanCode) {
       }
       break;
     case DeleteScanCode:
-      if (p <= length) FieldText.erase(field.At(p), 1);
+      if (p <= length) Input.FieldText.erase(field.At(p), 1);
       break;
     default:
       break;  // cursor keys up and down, page keys, function keys, Alt keys
@@ -128,7 +126,7 @@ void ActOnExtendedKey(Field& field, int scanCode) {
 void Redraw(const Field& field, int row, int column) {
   Locate(row, column);
   SetCursorVisible(false);
-  PrintText(FieldText);
+  PrintText(Input.FieldText);
   PrintSpaces(field.width - field.Length());
   Locate(row, column + field.cursorPos - 1);
   SetCursorVisible(true);
@@ -137,7 +135,7 @@ void Redraw(const Field& field, int row, int column) {
 }  // namespace
 
 void EditField(int row, int column, int width, int fg, int bg) {
-  FieldText.clear();
+  Input.FieldText.clear();
   Field field;
   field.width = width;
   Locate(row, column);

@@ -5,15 +5,20 @@
 
 namespace Zifferon {
 
-// Results of the last key or click wait.
-extern int KeyCode;           // lower-cased character code, or an extended key's scan code
-extern std::string KeyText;   // the same as a one-character text
-extern bool MouseClicked;     // the last wait ended with a mouse button
-extern bool MouseEnabled;     // a mouse answered and the player wants it
-extern int MouseButtons;      // the button word at the last poll; non-zero while any is down
-extern int MouseColumn;       // the pointer's cell at the last poll, 1-based
-extern int MouseRow;
-extern std::string FieldText;  // the text of the line-input field
+// Results of the last key or click wait, and of the line-input field.
+struct InputState {
+  int KeyCode = 0;            // lower-cased character code, or an extended key's scan code
+  std::string KeyText;        // the same as a one-character text
+  bool MouseClicked = false;  // the last wait ended with a mouse button
+  bool MouseEnabled = false;  // a mouse answered and the player wants it
+  int MouseButtons = 0;       // the button word at the last poll; non-zero while any is down
+  int MouseColumn = 0;        // the pointer's cell at the last poll, 1-based
+  int MouseRow = 0;
+  std::string FieldText;      // the text of the line-input field
+  bool operator==(const InputState&) const = default;
+};
+// The input's part of the program's state.
+extern InputState& Input;
 
 // Lower-cases A-Z and the code page 437 capitals with a small form.
 int LowerCaseCode(int code);
@@ -48,7 +53,5 @@ void EditField(int row, int column, int width, int fg, int bg);
 
 // Asks every human player for a name.
 void EnterNames();
-
-void ResetInputState();
 
 }  // namespace Zifferon

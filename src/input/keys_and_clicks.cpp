@@ -5,25 +5,6 @@
 
 namespace Zifferon {
 
-int KeyCode = 0;
-std::string KeyText;
-bool MouseClicked = false;
-bool MouseEnabled = false;
-int MouseButtons = 0;
-int MouseColumn = 0;
-int MouseRow = 0;
-
-void ResetInputState() {
-  KeyCode = 0;
-  KeyText.clear();
-  MouseClicked = false;
-  MouseEnabled = false;
-  MouseButtons = 0;
-  MouseColumn = 0;
-  MouseRow = 0;
-  FieldText.clear();
-}
-
 int LowerCaseCode(int code) {
   if (code >= 'A' && code <= 'Z') return code + ('a' - 'A');
   switch (code) {
@@ -48,9 +29,9 @@ void ClickTone() { Tone(4000, 0.01); }
 // between polls the processor halts until the next input.
 void WaitForKeyOrButton() {
   for (;;) {
-    if (MouseEnabled) ReadMouse();
+    if (Input.MouseEnabled) ReadMouse();
     if (KeyWaiting()) return;
-    if (MouseButtons != 0) return;
+    if (Input.MouseButtons != 0) return;
     HaltUntilInput();
   }
 }
@@ -58,7 +39,7 @@ void WaitForKeyOrButton() {
 void WaitForButtonsReleased() {
   for (;;) {
     ReadMouse();
-    if (MouseButtons == 0) return;
+    if (Input.MouseButtons == 0) return;
     HaltUntilInput();
   }
 }
@@ -67,22 +48,22 @@ void WaitForButtonsReleased() {
 
 void GetKeyOrClick() {
   FlushKeyboard();
-  if (MouseEnabled) ShowMouseCursor();
+  if (Input.MouseEnabled) ShowMouseCursor();
   WaitForKeyOrButton();
-  if (MouseButtons == 0) {
-    MouseClicked = false;
-    KeyText = ReadKey();
-    if (KeyText.size() == 2) {
-      KeyText = KeyText.substr(1);  // the scan code, as it is
-      KeyCode = static_cast<unsigned char>(KeyText[0]);
-    } else if (KeyText.size() == 1) {
-      KeyCode = LowerCaseCode(static_cast<unsigned char>(KeyText[0]));
-      KeyText[0] = static_cast<char>(KeyCode);
+  if (Input.MouseButtons == 0) {
+    Input.MouseClicked = false;
+    Input.KeyText = ReadKey();
+    if (Input.KeyText.size() == 2) {
+      Input.KeyText = Input.KeyText.substr(1);  // the scan code, as it is
+      Input.KeyCode = static_cast<unsigned char>(Input.KeyText[0]);
+    } else if (Input.KeyText.size() == 1) {
+      Input.KeyCode = LowerCaseCode(static_cast<unsigned char>(Input.KeyText[0]));
+      Input.KeyText[0] = static_cast<char>(Input.KeyCode);
     }
   } else {
-    MouseClicked = true;
+    Input.MouseClicked = true;
   }
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     HideMouseCursor();
     WaitForButtonsReleased();
   }
@@ -91,11 +72,11 @@ void GetKeyOrClick() {
 
 void WaitKeyOrClick() {
   FlushKeyboard();
-  if (MouseEnabled) ShowMouseCursor();
+  if (Input.MouseEnabled) ShowMouseCursor();
   WaitForKeyOrButton();
-  if (MouseEnabled) {
+  if (Input.MouseEnabled) {
     HideMouseCursor();
-    MouseClicked = MouseButtons != 0;
+    Input.MouseClicked = Input.MouseButtons != 0;
     WaitForButtonsReleased();
   }
   ReadKey();
@@ -104,11 +85,11 @@ void WaitKeyOrClick() {
 bool AnswerYesOrNo(int row, int yColumn, int nColumn) {
   for (;;) {
     GetKeyOrClick();
-    if (MouseEnabled && MouseClicked && MouseRow == row) {
-      KeyText = MouseColumn == yColumn ? "y" : MouseColumn == nColumn ? "n" : "";
+    if (Input.MouseEnabled && Input.MouseClicked && Input.MouseRow == row) {
+      Input.KeyText = Input.MouseColumn == yColumn ? "y" : Input.MouseColumn == nColumn ? "n" : "";
     }
-    if (KeyText == "y") return true;
-    if (KeyText == "n") return false;
+    if (Input.KeyText == "y") return true;
+    if (Input.KeyText == "n") return false;
   }
 }
 

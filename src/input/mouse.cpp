@@ -17,10 +17,10 @@ int CellToPixel(int cell) { return 8 * cell - 1; }
 // the vector is set.
 void MouseDetect() {
   if (!Driver().VectorInstalled()) {
-    MouseEnabled = false;
+    Input.MouseEnabled = false;
     return;
   }
-  MouseEnabled = Driver().Reset() == -1;
+  Input.MouseEnabled = Driver().Reset() == -1;
 }
 
 // INT 33h AX=1.
@@ -32,9 +32,9 @@ void HideMouseCursor() { Driver().HidePointer(); }
 // INT 33h AX=3: BX buttons, CX x, DX y.
 void ReadMouse() {
   const Pc::MouseStatus status = Driver().Status();
-  MouseButtons = status.buttons;
-  MouseColumn = PixelToCell(status.x);
-  MouseRow = PixelToCell(status.y);
+  Input.MouseButtons = status.buttons;
+  Input.MouseColumn = PixelToCell(status.x);
+  Input.MouseRow = PixelToCell(status.y);
 }
 
 // INT 33h AX=4.

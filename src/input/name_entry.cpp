@@ -13,22 +13,22 @@ constexpr int NameWidth = 8;
 }  // namespace
 
 void EnterNames() {
-  PlayerNames.assign(static_cast<std::size_t>(NumPlayers) + 1, "");
-  DrawFrame(15, 34, NumPlayers + 19, 57, 5, 0);
+  Game.PlayerNames.assign(static_cast<std::size_t>(Game.NumPlayers) + 1, "");
+  DrawFrame(15, 34, Game.NumPlayers + 19, 57, 5, 0);
   Locate(16, 36);
   SetColor(6);
   PrintText("Enter the name(s)...");
-  for (int i = 1; i <= NumPlayers; ++i) {
+  for (int i = 1; i <= Game.NumPlayers; ++i) {
     const int row = i + 17;
     // An empty entry offers the same field again.
     do {
       EditField(row, NameColumn, NameWidth, 0, 7);
-    } while (FieldText.empty());
+    } while (Input.FieldText.empty());
     Locate(row, NameColumn);
     SetColor(11, 0);
-    PrintText(FieldText);
-    PrintSpaces(NameWidth - static_cast<int>(FieldText.size()));
-    PlayerNames[static_cast<std::size_t>(i)] = FieldText;
+    PrintText(Input.FieldText);
+    PrintSpaces(NameWidth - static_cast<int>(Input.FieldText.size()));
+    Game.PlayerNames[static_cast<std::size_t>(i)] = Input.FieldText;
   }
 }
 

@@ -6,9 +6,6 @@
 
 namespace Zifferon {
 
-std::string VersionLabel;
-std::string DateLabel;
-
 void PrintCharacterAt(int row, int column, char character) {
   Locate(row, column);
   PrintText(std::string(1, character));
@@ -40,10 +37,10 @@ void DrawHeaderBar() {
   SetColor(13);
   PrintText("Zifferon!" + std::string(27, ' '));
   SetColor(5);
-  PrintText(VersionLabel);
+  PrintText(Screen.VersionLabel);
   Locate(1, 72);
   SetColor(3);
-  PrintText(DateLabel);
+  PrintText(Screen.DateLabel);
   Locate(2, 1);
   SetColor(5);
   PrintText(std::string(80, Cp437::UpperHalfBlock));

@@ -8,8 +8,13 @@
 namespace Zifferon {
 
 // The header bar's labels, set at start-up.
-extern std::string VersionLabel;  // "v1.5"
-extern std::string DateLabel;     // mm-dd-yy, the date at start-up
+struct ScreenState {
+  std::string VersionLabel;  // "v1.5"
+  std::string DateLabel;     // mm-dd-yy, the date at start-up
+  bool operator==(const ScreenState&) const = default;
+};
+// The screen's part of the program's state.
+extern ScreenState& Screen;
 
 // Code page 437 characters the screens draw with.
 namespace Cp437 {

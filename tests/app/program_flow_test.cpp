@@ -67,11 +67,11 @@ TEST_F(ProgramFlowTest, StartUpSetsTheLabelsAndTheTitleShowsTheNoMouseNotice) {
   Host().Press().Release();  // no mouse in use: a button is no answer
   ASSERT_EQ(RunProgram(), Ended::ScriptSpent);
 
-  EXPECT_EQ(Zifferon::VersionLabel, "v1.5");
-  EXPECT_EQ(Zifferon::DateLabel, "12-20-26");
+  EXPECT_EQ(Zifferon::Screen.VersionLabel, "v1.5");
+  EXPECT_EQ(Zifferon::Screen.DateLabel, "12-20-26");
   EXPECT_EQ(Machine().screen.BorderColor(), 5);
   EXPECT_FALSE(Host().Cursor().visible);
-  EXPECT_FALSE(Zifferon::MouseEnabled);
+  EXPECT_FALSE(Zifferon::Input.MouseEnabled);
   EXPECT_EQ(Text(1, 72, 8), "12-20-26");
   // The empty green title box.
   EXPECT_EQ(Char(8, 29), 201);
@@ -104,7 +104,7 @@ TEST_F(ProgramFlowTest, StartUpSetsTheLabelsAndTheTitleShowsTheNoMouseNotice) {
 TEST_F(ProgramFlowTest, ADriverWithoutAMouseShowsTheNotice) {
   Restart(MouseSetup::DriverWithoutMouse);
   ASSERT_EQ(RunProgram(), Ended::ScriptSpent);
-  EXPECT_FALSE(Zifferon::MouseEnabled);
+  EXPECT_FALSE(Zifferon::Input.MouseEnabled);
   EXPECT_EQ(Text(4, 4, 26), "Mouse support is available");
 }
 
@@ -128,7 +128,7 @@ TEST_F(ProgramFlowTest, MouseQuestionAnsweredYesKeepsTheMouse) {
   Restart(MouseSetup::Mouse);
   Host().Key('Y').MoveTo(3, 70);
   ASSERT_EQ(RunProgram(), Ended::ScriptSpent);
-  EXPECT_TRUE(Zifferon::MouseEnabled);
+  EXPECT_TRUE(Zifferon::Input.MouseEnabled);
   for (int row = 3; row <= 7; ++row) {
     for (int column = 2; column <= 31; ++column) {
       const Pc::Cell cell = Host().At(row, column);
@@ -147,7 +147,7 @@ TEST_F(ProgramFlowTest, MouseQuestionAnsweredNoSwitchesTheMouseOffForTheRun) {
   Restart(MouseSetup::Mouse);
   Host().Key('n').Click(25, 10);  // a click no longer ends the title
   ASSERT_EQ(RunProgram(), Ended::ScriptSpent);
-  EXPECT_FALSE(Zifferon::MouseEnabled);
+  EXPECT_FALSE(Zifferon::Input.MouseEnabled);
   EXPECT_EQ(Text(25, 2, 29), "Press any key to continue... ");
   Host().Key('k').Click(16, 32);  // nor does a click choose an item
   ASSERT_EQ(Run([] { Zifferon::RunMainMenu(); }), Ended::ScriptSpent);
@@ -227,7 +227,7 @@ TEST_F(ProgramFlowTest, InstructionsLeaveTheMenuAsOnItsFirstAppearance) {
   ASSERT_EQ(RunProgram(), Ended::ScriptSpent);
   ExpectMenu();
   EXPECT_EQ(Highlighted(), 1);
-  EXPECT_EQ(Zifferon::GameNumber, 0);
+  EXPECT_EQ(Zifferon::Game.GameNumber, 0);
 }
 
 TEST_F(ProgramFlowTest, QuitPromptWaitsForYOrN) {

@@ -25,7 +25,7 @@ class CandidatesTest : public Testing::GameTest {
     BuildCandidates();
   }
 
-  static std::string& Entry(int index) { return CandidateList[static_cast<std::size_t>(index)]; }
+  static std::string& Entry(int index) { return Computer.CandidateList[static_cast<std::size_t>(index)]; }
 
   static std::vector<std::string> Live() {
     std::vector<std::string> live;
@@ -36,9 +36,9 @@ class CandidatesTest : public Testing::GameTest {
 
   // One scored guess and its strike pass.
   static void Strike(const std::string& guess, const std::string& hidden) {
-    HiddenNumber = hidden;
-    GuessText = guess;
-    ScoreGuess(GuessText);
+    Game.HiddenNumber = hidden;
+    Game.GuessText = guess;
+    ScoreGuess(Game.GuessText);
     EliminateCandidates();
   }
 };
@@ -50,7 +50,7 @@ const std::map<std::pair<int, int>, int> ScoreClasses = {
 };
 
 TEST_F(CandidatesTest, FilledInAscendingOrderWithoutRepeatedDigits) {
-  ASSERT_EQ(CandidateList.size(), 721u);
+  ASSERT_EQ(Computer.CandidateList.size(), 721u);
   struct Case {
     int index;
     const char* entry;
@@ -91,7 +91,8 @@ TEST_F(CandidatesTest, FirstPassLeavesTheGuesssClassAndNeverTheGuessOrStrikesThe
       BuildCandidates();
       Strike(guess, hidden);
       const std::vector<std::string> live = Live();
-      ASSERT_EQ(static_cast<int>(live.size()), ScoreClasses.at({GuessScore.digitsPresent, GuessScore.inPosition}))
+      const GuessCounts& score = Game.GuessScore;
+      ASSERT_EQ(static_cast<int>(live.size()), ScoreClasses.at({score.digitsPresent, score.inPosition}))
           << guess << " against " << hidden;
       ASSERT_TRUE(std::count(live.begin(), live.end(), hidden) == 1) << guess << " against " << hidden;
       ASSERT_TRUE(std::count(live.begin(), live.end(), guess) == 0) << guess << " against " << hidden;
@@ -131,11 +132,11 @@ TEST_F(CandidatesTest, PickDrawsUntilALiveEntryAndShowsIt) {
   const int drawAfter = RandomInt(1, CandidateCount);
   ASSERT_GT(draws, 1);
 
-  AttemptRow = 7;
-  TurnColumn = 68;
+  Game.AttemptRow = 7;
+  Game.TurnColumn = 68;
   Randomize(3);
   PickCandidate();
-  EXPECT_EQ(GuessText, "123");
+  EXPECT_EQ(Game.GuessText, "123");
   EXPECT_EQ(RandomInt(1, CandidateCount), drawAfter) << "the pick stopped after other than " << draws << " draws";
   EXPECT_EQ(Text(7, 68, 3), "123");
   EXPECT_EQ(Fg(7, 68), 2);
@@ -155,7 +156,7 @@ TEST_F(CandidatesTest, PickDrawsUntilALiveEntryAndShowsIt) {
   std::set<std::string> picked;
   for (int n = 0; n < 500; ++n) {
     PickCandidate();
-    picked.insert(GuessText);
+    picked.insert(Game.GuessText);
   }
   EXPECT_EQ(picked, live);
 }

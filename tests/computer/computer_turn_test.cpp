@@ -28,7 +28,7 @@ class ComputerTurnTest : public Testing::GameTest {
   // is on the screen.
   void Prepare() {
     GamePlay::StartGame({"", "Ann"}, true);
-    ComputerTotal = 5;
+    Game.ComputerTotal = 5;
     Locate(25, 2);
     PrintText("Game 1      Round 1        Player 1 of 1");
   }
@@ -39,14 +39,14 @@ TEST_F(ComputerTurnTest, EveryGuessIsConsistentWithTheCountsBeforeIt) {
     Restart(MouseSetup::None);
     Prepare();
     Randomize(seed);
-    SameNumber = true;
+    Game.SameNumber = true;
     BuildCandidates();
-    HiddenNumber = CandidateList[static_cast<std::size_t>(seed * 53 % 720 + 1)];
-    const std::string hidden = HiddenNumber;
+    Game.HiddenNumber = Computer.CandidateList[static_cast<std::size_t>(seed * 53 % 720 + 1)];
+    const std::string hidden = Game.HiddenNumber;
     ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned) << seed;
-    EXPECT_EQ(HiddenNumber, hidden) << seed;  // the same number is not drawn anew
+    EXPECT_EQ(Game.HiddenNumber, hidden) << seed;  // the same number is not drawn anew
 
-    const int attempts = AttemptNumber;
+    const int attempts = Game.AttemptNumber;
     ASSERT_GE(attempts, 1) << seed;
     ASSERT_LE(attempts, 15) << seed;
     std::vector<std::string> guesses;
@@ -69,9 +69,9 @@ TEST_F(ComputerTurnTest, EveryGuessIsConsistentWithTheCountsBeforeIt) {
     EXPECT_EQ(guesses.back(), hidden) << seed;
     EXPECT_EQ(Text(4 + attempts + 1, 68, 7), attempts < 15 ? "       " : std::string(7, '\xCD')) << seed;
 
-    EXPECT_EQ(ComputerTotal, 5 + attempts) << seed;
-    EXPECT_EQ(TurnColumn, 68) << seed;
-    EXPECT_EQ(AttemptRow, 4 + attempts) << seed;
+    EXPECT_EQ(Game.ComputerTotal, 5 + attempts) << seed;
+    EXPECT_EQ(Game.TurnColumn, 68) << seed;
+    EXPECT_EQ(Game.AttemptRow, 4 + attempts) << seed;
     const std::string label = "Attempt" + FormatNumber(attempts);
     EXPECT_EQ(Text(21, 67, static_cast<int>(label.size())), label) << seed;
     EXPECT_EQ(Fg(21, 67), 3) << seed;
@@ -97,8 +97,8 @@ TEST_F(ComputerTurnTest, ATurnTakesThePcTheTimeItsDrawsCost) {
     Restart(MouseSetup::None);
     Prepare();
     Randomize(seed);
-    SameNumber = true;
-    HiddenNumber = "503";
+    Game.SameNumber = true;
+    Game.HiddenNumber = "503";
     const double startSeconds = Host().MonotonicSeconds();
     const double workedBefore = Machine().processor.WorkedSeconds();
     ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned) << seed;
@@ -107,7 +107,7 @@ TEST_F(ComputerTurnTest, ATurnTakesThePcTheTimeItsDrawsCost) {
     // A millisecond a draw; the last picks of a turn draw hundreds.
     const double draws = worked / Pc::Processor::PeriodDrawSeconds;
     EXPECT_NEAR(draws, std::round(draws), 1e-6) << seed;
-    EXPECT_GE(draws, AttemptNumber) << seed;
+    EXPECT_GE(draws, Game.AttemptNumber) << seed;
     // What is left of the last frame is not waited for.
     EXPECT_NEAR(seconds, worked, Pc::Processor::FrameSeconds) << seed;
     turnsSeconds += seconds;
@@ -123,16 +123,16 @@ TEST_F(ComputerTurnTest, ATurnTakesThePcTheTimeItsDrawsCost) {
   Prepare();
   Machine().processor.drawSeconds = 0;
   Randomize(1);
-  SameNumber = true;
-  HiddenNumber = "503";
+  Game.SameNumber = true;
+  Game.HiddenNumber = "503";
   const double startSeconds = Host().MonotonicSeconds();
   ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned);
   EXPECT_EQ(Host().MonotonicSeconds(), startSeconds);
 }
 
 TEST_F(ComputerTurnTest, ColumnStandsRightOfTheHumanPlayers) {
-  SameNumber = true;
-  HiddenNumber = "503";
+  Game.SameNumber = true;
+  Game.HiddenNumber = "503";
   ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned);
   EXPECT_EQ(Text(3, 68, 3), "Me!");
   EXPECT_EQ(Fg(3, 68), 11);
@@ -148,12 +148,12 @@ TEST_F(ComputerTurnTest, ColumnStandsRightOfTheHumanPlayers) {
 }
 
 TEST_F(ComputerTurnTest, DrawsItsOwnNumberUnlessItPlaysTheSameOne) {
-  SameNumber = false;
-  HiddenNumber = "503";
+  Game.SameNumber = false;
+  Game.HiddenNumber = "503";
   const std::string own = GamePlay::SeedAndForesee(9, 1)[0];
   ASSERT_NE(own, "503");
   ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned);
-  EXPECT_EQ(HiddenNumber, own);
+  EXPECT_EQ(Game.HiddenNumber, own);
   EXPECT_EQ(Text(22, 67, 3), own);
 }
 
@@ -162,17 +162,18 @@ TEST_F(ComputerTurnTest, FirstGuessSolvedEndsWithoutAStrikePass) {
   Randomize(21);
   const int first = RandomInt(1, CandidateCount);
   BuildCandidates();
-  HiddenNumber = CandidateList[static_cast<std::size_t>(first)];
-  SameNumber = true;
+  Game.HiddenNumber = Computer.CandidateList[static_cast<std::size_t>(first)];
+  Game.SameNumber = true;
   Randomize(21);
   ASSERT_EQ(Run(PlayComputerTurn), Ended::Returned);
-  EXPECT_EQ(AttemptNumber, 1);
-  EXPECT_EQ(ComputerTotal, 6);
+  EXPECT_EQ(Game.AttemptNumber, 1);
+  EXPECT_EQ(Game.ComputerTotal, 6);
   EXPECT_EQ(Host().Bells(), 1);
-  EXPECT_EQ(Text(5, 68, 7), HiddenNumber + " 3 3");
+  EXPECT_EQ(Text(5, 68, 7), Game.HiddenNumber + " 3 3");
   EXPECT_EQ(Text(21, 67, 10), "Attempt 1 ");
   int live = 0;
-  for (int i = 1; i <= CandidateCount; ++i) live += CandidateList[static_cast<std::size_t>(i)] != StrikeMark ? 1 : 0;
+  for (int i = 1; i <= CandidateCount; ++i)
+    live += Computer.CandidateList[static_cast<std::size_t>(i)] != StrikeMark ? 1 : 0;
   EXPECT_EQ(live, CandidateCount);
 }
 

@@ -89,7 +89,7 @@ TEST_F(RoundsTest, AnotherRoundByClickOnTheLetters) {
     bool another = !c.another;
     ASSERT_EQ(Run([&another] { another = AskAnotherRound(); }), Ended::Returned) << c.row << "," << c.column;
     EXPECT_EQ(another, c.another) << c.row << "," << c.column;
-    EXPECT_EQ(MouseRow, 25);
+    EXPECT_EQ(Input.MouseRow, 25);
   }
 }
 
@@ -160,10 +160,10 @@ TEST_F(RoundsTest, RoundScreenAtTheRoundsEnd) {
 
 TEST_F(RoundsTest, Scoreboard) {
   GamePlay::StartGame({"", "Ann", "Dorothea"}, true, 3);
-  RoundNumber = 3;
-  PlayerTotals = {0, 10, 45};
-  ComputerTotal = 3;
-  SameNumber = true;
+  Game.RoundNumber = 3;
+  Game.PlayerTotals = {0, 10, 45};
+  Game.ComputerTotal = 3;
+  Game.SameNumber = true;
   ASSERT_EQ(Run(ShowScoreboard), Ended::ScriptSpent);
   ExpectScreen({
       " Zifferon!                           v1.5                              06-15-91",
@@ -226,11 +226,11 @@ TEST_F(RoundsTest, Scoreboard) {
   // Any key ends the game: its arrays are released.
   Host().Key('q');
   ASSERT_EQ(Run(ShowScoreboard), Ended::Returned);
-  EXPECT_TRUE(PlayerNames.empty());
-  EXPECT_TRUE(PlayerTotals.empty());
-  EXPECT_FALSE(SameNumber);
-  EXPECT_EQ(ComputerTotal, 3);
-  EXPECT_TRUE(ComputerPlays);
+  EXPECT_TRUE(Game.PlayerNames.empty());
+  EXPECT_TRUE(Game.PlayerTotals.empty());
+  EXPECT_FALSE(Game.SameNumber);
+  EXPECT_EQ(Game.ComputerTotal, 3);
+  EXPECT_TRUE(Game.ComputerPlays);
 }
 
 }  // namespace

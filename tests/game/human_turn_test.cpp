@@ -33,7 +33,7 @@ TEST_F(HumanTurnTest, OnlyThreeCharactersWorthMoreThanElevenMakeAnAttempt) {
   ASSERT_NE(hidden, "012");
   Host().Keys("\r" "011\r" "000\r" "7\r" "12\r" "-99\r" "1d1\r" "e12\r");
   ASSERT_EQ(Run(PlayHumanTurns), Ended::ScriptSpent);
-  EXPECT_EQ(AttemptNumber, 1);
+  EXPECT_EQ(Game.AttemptNumber, 1);
   EXPECT_EQ(Text(21, 6, 10), "Attempt 1 ");
   EXPECT_EQ(Text(5, 7, 3), "   ");  // the field, offered again empty
   EXPECT_EQ(Bg(5, 7), 7);
@@ -44,8 +44,8 @@ TEST_F(HumanTurnTest, OnlyThreeCharactersWorthMoreThanElevenMakeAnAttempt) {
   for (const std::string& guess : accepted) Host().Keys(guess + "\r");
   GamePlay::SeedAndForesee(1, 1);
   ASSERT_EQ(Run(PlayHumanTurns), Ended::ScriptSpent);
-  EXPECT_EQ(AttemptNumber, 8);
-  EXPECT_EQ(HiddenNumber, hidden);
+  EXPECT_EQ(Game.AttemptNumber, 8);
+  EXPECT_EQ(Game.HiddenNumber, hidden);
   for (std::size_t n = 0; n < accepted.size(); ++n) {
     const int row = 5 + static_cast<int>(n);
     EXPECT_EQ(Text(row, 7, 7), accepted[n] + " " + Counts(accepted[n], hidden)) << accepted[n];
@@ -73,22 +73,22 @@ TEST_F(HumanTurnTest, TurnEndsSolvedOrAfterFifteenAttempts) {
   for (const Case& c : cases) {
     Restart(MouseSetup::None);
     GamePlay::StartGame({"", "Ann"}, false);
-    PlayerTotals[1] = 7;  // from earlier rounds
+    Game.PlayerTotals[1] = 7;  // from earlier rounds
     const std::string hidden = GamePlay::SeedAndForesee(2, 1)[0];
     Host().Keys(c.attempt > 0 ? SolveAtAttempt(hidden, c.attempt) : GamePlay::MissFifteenTimes(hidden));
     // Alone and without the computer: no pause after the turn.
     ASSERT_EQ(Run(PlayHumanTurns), Ended::Returned) << c.attempt;
-    EXPECT_EQ(ResultText, c.result) << c.attempt;
+    EXPECT_EQ(Game.ResultText, c.result) << c.attempt;
     EXPECT_EQ(Text(23, 6, static_cast<int>(std::string(c.result).size())), c.result) << c.attempt;
     EXPECT_EQ(Fg(23, 6), 6) << c.attempt;
     EXPECT_EQ(Text(22, 6, 3), hidden) << c.attempt;
     EXPECT_EQ(Fg(22, 6), 14) << c.attempt;
-    EXPECT_EQ(PlayerTotals[1], 7 + c.total) << c.attempt;
+    EXPECT_EQ(Game.PlayerTotals[1], 7 + c.total) << c.attempt;
     EXPECT_EQ(Host().Bells(), c.bells) << c.attempt;
     EXPECT_EQ(TonesOf(Host(), 150), c.buzzes) << c.attempt;
     EXPECT_EQ(TonesOf(Host(), 110), c.buzzes) << c.attempt;
     const int attempts = c.attempt > 0 ? c.attempt : 15;
-    EXPECT_EQ(AttemptNumber, attempts) << c.attempt;
+    EXPECT_EQ(Game.AttemptNumber, attempts) << c.attempt;
     const std::string label = "Attempt" + FormatNumber(attempts);
     EXPECT_EQ(Text(21, 6, static_cast<int>(label.size())), label) << c.attempt;
     EXPECT_EQ(Text(4 + attempts, 7, 3), c.attempt > 0 ? hidden : GamePlay::WrongGuess(hidden, 14)) << c.attempt;
@@ -111,15 +111,15 @@ TEST_F(HumanTurnTest, PressAnyKeyBetweenPlayersAndBeforeTheComputer) {
   EXPECT_EQ(Fg(25, 30), 5);
 
   // No pause after the last player without the computer.
-  PlayerTotals = {0, 0, 0};
+  Game.PlayerTotals = {0, 0, 0};
   hidden = GamePlay::SeedAndForesee(3, 2);
   Host().Keys(SolveAtAttempt(hidden[0], 2) + "x" + SolveAtAttempt(hidden[1], 1));
   ASSERT_EQ(Run(PlayHumanTurns), Ended::Returned);
   EXPECT_EQ(Text(25, 64, 16), std::string(16, ' '));
   EXPECT_EQ(Text(25, 30, 13), "Player 2 of 2");  // left for the round end
-  EXPECT_EQ(CurrentPlayer, 2);
-  EXPECT_EQ(TurnColumn, 22);
-  EXPECT_EQ(PlayerTotals, (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(Game.CurrentPlayer, 2);
+  EXPECT_EQ(Game.TurnColumn, 22);
+  EXPECT_EQ(Game.PlayerTotals, (std::vector<int>{0, 2, 1}));
 
   // With the computer, after the last one too; a click goes on as well.
   Restart(MouseSetup::Mouse);
@@ -132,14 +132,14 @@ TEST_F(HumanTurnTest, PressAnyKeyBetweenPlayersAndBeforeTheComputer) {
   hidden = GamePlay::SeedAndForesee(4, 1);
   Host().Keys(SolveAtAttempt(hidden[0], 1)).Click(1, 1);
   ASSERT_EQ(Run(PlayHumanTurns), Ended::Returned);
-  EXPECT_EQ(MouseRow, 25);  // the pointer kept on the prompt's row
-  EXPECT_GE(MouseColumn, 64);
+  EXPECT_EQ(Input.MouseRow, 25);  // the pointer kept on the prompt's row
+  EXPECT_GE(Input.MouseColumn, 64);
   EXPECT_EQ(Text(25, 64, 16), std::string(16, ' '));
 }
 
 TEST_F(HumanTurnTest, FourPlayersColumnsStandSideBySideAndStay) {
   GamePlay::StartGame({"", "Ann", "Bob", "Cy", "Dorothea"}, false, 3);
-  RoundNumber = 2;
+  Game.RoundNumber = 2;
   const std::vector<std::string> hidden = GamePlay::SeedAndForesee(5, 4);
   std::string keys;
   for (int k = 1; k <= 4; ++k) keys += SolveAtAttempt(hidden[k - 1], k) + (k < 4 ? " " : "");
@@ -152,7 +152,7 @@ TEST_F(HumanTurnTest, FourPlayersColumnsStandSideBySideAndStay) {
   EXPECT_EQ(Text(25, 30, 13), "Player 4 of 4");
   for (int k = 1; k <= 4; ++k) {
     const int c = 7 + 15 * (k - 1);
-    const std::string& name = PlayerNames[static_cast<std::size_t>(k)];
+    const std::string& name = Game.PlayerNames[static_cast<std::size_t>(k)];
     EXPECT_EQ(Text(3, c, static_cast<int>(name.size())), name) << k;
     EXPECT_EQ(Fg(3, c), 11) << k;
     EXPECT_EQ(Char(4, c - 2), 201) << k;
@@ -164,7 +164,7 @@ TEST_F(HumanTurnTest, FourPlayersColumnsStandSideBySideAndStay) {
     EXPECT_EQ(Text(21, c - 1, 10), "Attempt " + std::to_string(k) + " ") << k;
     EXPECT_EQ(Text(22, c - 1, 3), hidden[static_cast<std::size_t>(k - 1)]) << k;
     EXPECT_EQ(Text(23, c - 1, 10), "Very good!") << k;
-    EXPECT_EQ(PlayerTotals[static_cast<std::size_t>(k)], k) << k;
+    EXPECT_EQ(Game.PlayerTotals[static_cast<std::size_t>(k)], k) << k;
   }
   EXPECT_EQ(Host().Bells(), 4);
 }

@@ -26,11 +26,12 @@ TEST(ScoreGuessTest, CountsDigitsPresentAndInPosition) {
       {"012", "120", 3, 0},  {"012", "000", 3, 1}, {"987", "789", 3, 1}, {"502", "205", 3, 1},
   };
   for (const Case& c : cases) {
-    HiddenNumber = c.hidden;
-    GuessText = c.guess;
-    ScoreGuess(GuessText);
-    EXPECT_EQ(GuessScore, (GuessCounts{c.digitsPresent, c.inPosition})) << c.guess << " against " << c.hidden;
-    EXPECT_EQ(GuessText, c.guess);
+    Game.HiddenNumber = c.hidden;
+    Game.GuessText = c.guess;
+    ScoreGuess(Game.GuessText);
+    EXPECT_EQ(Game.GuessScore, (GuessCounts{c.digitsPresent, c.inPosition}))
+        << c.guess << " against " << c.hidden;
+    EXPECT_EQ(Game.GuessText, c.guess);
   }
 }
 
@@ -88,14 +89,14 @@ TEST_F(RandomTest, HiddenNumbersHaveThreeDifferentDigitsAndTakeEveryValue) {
   std::string previous;
   for (int i = 0; i < 30000; ++i) {
     MakeHiddenNumber();
-    ASSERT_EQ(HiddenNumber.size(), 3u);
-    for (const char c : HiddenNumber) ASSERT_TRUE(c >= '0' && c <= '9') << HiddenNumber;
-    ASSERT_NE(HiddenNumber[0], HiddenNumber[1]) << HiddenNumber;
-    ASSERT_NE(HiddenNumber[0], HiddenNumber[2]) << HiddenNumber;
-    ASSERT_NE(HiddenNumber[1], HiddenNumber[2]) << HiddenNumber;
-    sameTwiceInARow = sameTwiceInARow || HiddenNumber == previous;
-    previous = HiddenNumber;
-    seen.insert(HiddenNumber);
+    ASSERT_EQ(Game.HiddenNumber.size(), 3u);
+    for (const char c : Game.HiddenNumber) ASSERT_TRUE(c >= '0' && c <= '9') << Game.HiddenNumber;
+    ASSERT_NE(Game.HiddenNumber[0], Game.HiddenNumber[1]) << Game.HiddenNumber;
+    ASSERT_NE(Game.HiddenNumber[0], Game.HiddenNumber[2]) << Game.HiddenNumber;
+    ASSERT_NE(Game.HiddenNumber[1], Game.HiddenNumber[2]) << Game.HiddenNumber;
+    sameTwiceInARow = sameTwiceInARow || Game.HiddenNumber == previous;
+    previous = Game.HiddenNumber;
+    seen.insert(Game.HiddenNumber);
   }
   EXPECT_EQ(seen.size(), 720u);  // 012 and the other leading zeros included
   EXPECT_TRUE(sameTwiceInARow);   // each draw is independent of the last

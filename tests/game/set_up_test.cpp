@@ -19,7 +19,7 @@ class SetUpTest : public Testing::GameTest {
   void UseMouse() {
     Restart(MouseSetup::Mouse);
     MouseDetect();
-    ASSERT_TRUE(MouseEnabled);
+    ASSERT_TRUE(Input.MouseEnabled);
   }
   Ended SetUp(const std::string& keys) {
     Host().Keys(keys);
@@ -54,17 +54,17 @@ TEST_F(SetUpTest, AnswersByKeysSetTheGameState) {
   };
   for (const Case& c : cases) {
     Restart(MouseSetup::None);
-    ComputerTotal = 99;
-    PlayerTotals = {0, 5, 6, 7, 8, 9};
-    RoundNumber = 4;
+    Game.ComputerTotal = 99;
+    Game.PlayerTotals = {0, 5, 6, 7, 8, 9};
+    Game.RoundNumber = 4;
     ASSERT_EQ(SetUp(c.keys), Ended::Returned) << c.keys;
     EXPECT_FALSE(Host().ScriptLeft()) << c.keys;
-    EXPECT_EQ(NumPlayers, c.players) << c.keys;
-    EXPECT_EQ(ComputerPlays, c.computerPlays) << c.keys;
-    EXPECT_EQ(SameNumber, c.sameNumber) << c.keys;
-    EXPECT_EQ(ComputerTotal, c.computerPlays ? 0 : 99) << c.keys;
-    EXPECT_EQ(PlayerTotals, std::vector<int>(static_cast<std::size_t>(c.players) + 1, 0)) << c.keys;
-    EXPECT_EQ(RoundNumber, 1) << c.keys;
+    EXPECT_EQ(Game.NumPlayers, c.players) << c.keys;
+    EXPECT_EQ(Game.ComputerPlays, c.computerPlays) << c.keys;
+    EXPECT_EQ(Game.SameNumber, c.sameNumber) << c.keys;
+    EXPECT_EQ(Game.ComputerTotal, c.computerPlays ? 0 : 99) << c.keys;
+    EXPECT_EQ(Game.PlayerTotals, std::vector<int>(static_cast<std::size_t>(c.players) + 1, 0)) << c.keys;
+    EXPECT_EQ(Game.RoundNumber, 1) << c.keys;
     EXPECT_EQ(Text(21, 42, 32) == "Same hidden number for you & me?", c.sameNumberAsked) << c.keys;
   }
 }
@@ -111,22 +111,22 @@ TEST_F(SetUpTest, ClicksOnTheChoicesCountLikeKeys) {
     UseMouse();
     Host().Click(15, column);
     ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent) << column;
-    EXPECT_EQ(NumPlayers, expected[column - 34]) << column;
+    EXPECT_EQ(Game.NumPlayers, expected[column - 34]) << column;
   }
   // The pointer cannot leave the choices.
   UseMouse();
   ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent);
   EXPECT_EQ(Text(15, 34, 8), "1 2 3 4 ");
-  EXPECT_EQ(MouseRow, 15);  // placed on the last choice
-  EXPECT_EQ(MouseColumn, 41);
+  EXPECT_EQ(Input.MouseRow, 15);  // placed on the last choice
+  EXPECT_EQ(Input.MouseColumn, 41);
   UseMouse();
   Host().Click(1, 1);
   ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent);
-  EXPECT_EQ(NumPlayers, 1);
+  EXPECT_EQ(Game.NumPlayers, 1);
   UseMouse();
   Host().Click(25, 80);
   ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent);
-  EXPECT_EQ(NumPlayers, 4);
+  EXPECT_EQ(Game.NumPlayers, 4);
 }
 
 TEST_F(SetUpTest, ClicksOnTheLettersAnswerYesOrNo) {
@@ -141,23 +141,23 @@ TEST_F(SetUpTest, ClicksOnTheLettersAnswerYesOrNo) {
     UseMouse();
     Host().Keys("2" "Al\rBo\r").Click(21, 63).Key('x').Click(c.row, c.column);
     ASSERT_EQ(Run(SetUpGame), Ended::Returned) << c.row << "," << c.column;
-    EXPECT_EQ(ComputerPlays, c.computerPlays) << c.row << "," << c.column;
+    EXPECT_EQ(Game.ComputerPlays, c.computerPlays) << c.row << "," << c.column;
   }
 
   UseMouse();
   Host().Keys("1" "Al\r").Click(20, 63);
   ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent);  // the slash is no answer
   EXPECT_EQ(Text(20, 44, 16), "Can I play, too?");
-  EXPECT_EQ(MouseRow, 20);
+  EXPECT_EQ(Input.MouseRow, 20);
 
   UseMouse();
   Host().Keys("1" "Al\r").Click(20, 62).Click(21, 76).Click(21, 75);
   ASSERT_EQ(Run(SetUpGame), Ended::Returned);
-  EXPECT_TRUE(SameNumber);
+  EXPECT_TRUE(Game.SameNumber);
   UseMouse();
   Host().Keys("1" "Al\r").Click(20, 62).Click(21, 76).Click(25, 80);
   ASSERT_EQ(Run(SetUpGame), Ended::Returned);
-  EXPECT_FALSE(SameNumber);
+  EXPECT_FALSE(Game.SameNumber);
 }
 
 TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
@@ -178,10 +178,10 @@ TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
   // Every call starts with a fresh set of names.
   Host().Keys("Dorothea1\r");
   ASSERT_EQ(Run(EnterNames), Ended::ScriptSpent);
-  EXPECT_EQ(PlayerNames, (std::vector<std::string>{"", "Dorothe1", "", "", ""}));
+  EXPECT_EQ(Game.PlayerNames, (std::vector<std::string>{"", "Dorothe1", "", "", ""}));
   Host().Keys("Ann\r" "        \r" "Carl\r" "Dorothea1\r");
   ASSERT_EQ(Run(EnterNames), Ended::Returned);
-  EXPECT_EQ(PlayerNames, (std::vector<std::string>{"", "Ann", "        ", "Carl", "Dorothe1"}));
+  EXPECT_EQ(Game.PlayerNames, (std::vector<std::string>{"", "Ann", "        ", "Carl", "Dorothe1"}));
   EXPECT_EQ(Text(21, 42, 8), "Dorothe1");
 
   // An empty name keeps the same field waiting; the next does not appear.
@@ -190,13 +190,13 @@ TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
   EXPECT_EQ(Bg(19, 42), 7);
   EXPECT_EQ(Text(19, 42, 8), "        ");
   EXPECT_EQ(Bg(20, 42), 0);
-  EXPECT_EQ(PlayerNames[2], "");
+  EXPECT_EQ(Game.PlayerNames[2], "");
 
   // A second game asks for every name again.
   Restart(MouseSetup::None);
   ASSERT_EQ(SetUp("2" "Ann\rBob\r" "n"), Ended::Returned);
   ASSERT_EQ(SetUp("1"), Ended::ScriptSpent);
-  EXPECT_EQ(PlayerNames, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(Game.PlayerNames, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(Text(18, 42, 8), "        ");
 }
 
@@ -225,7 +225,7 @@ TEST_F(SetUpTest, EveryKeyThatIsNoAnswerLeavesTheQuestionWaiting) {
     }
     ASSERT_EQ(Run(SetUpGame), Ended::ScriptSpent) << c.name;
     EXPECT_EQ(Text(c.row, c.column, static_cast<int>(std::string(c.text).size())), c.text) << c.name;
-    EXPECT_EQ(RoundNumber, 0) << c.name;  // the set-up has not finished
+    EXPECT_EQ(Game.RoundNumber, 0) << c.name;  // the set-up has not finished
   }
 }
 

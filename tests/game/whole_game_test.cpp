@@ -44,17 +44,17 @@ class WholeGameTest : public Testing::GameTest {
   // given attempt, or misses fifteen times for 0.
   std::string Play(int attempt) {
     EXPECT_EQ(Replay(), Ended::ScriptSpent);
-    EXPECT_EQ(AttemptNumber, 1) << "not at a player's first guess";
-    const std::string hidden = HiddenNumber;
+    EXPECT_EQ(Game.AttemptNumber, 1) << "not at a player's first guess";
+    const std::string hidden = Game.HiddenNumber;
     Then(attempt > 0 ? SolveAtAttempt(hidden, attempt) : GamePlay::MissFifteenTimes(hidden));
     return hidden;
   }
   void ExpectMainMenu() {
     EXPECT_EQ(Text(10, 32, 13), "Play the Game");
     EXPECT_EQ(Bg(10, 32), 7);
-    EXPECT_TRUE(PlayerNames.empty());
-    EXPECT_TRUE(PlayerTotals.empty());
-    EXPECT_FALSE(SameNumber);
+    EXPECT_TRUE(Game.PlayerNames.empty());
+    EXPECT_TRUE(Game.PlayerTotals.empty());
+    EXPECT_FALSE(Game.SameNumber);
   }
 
  private:
@@ -71,9 +71,9 @@ TEST_F(WholeGameTest, OnePlayerAgainstTheComputerOnTheSameNumber) {
   EXPECT_EQ(Text(22, 67, 3), hidden);
   EXPECT_EQ(Text(3, 68, 3), "Me!");
   EXPECT_EQ(Text(25, 30, 13), std::string(13, ' '));
-  EXPECT_EQ(PlayerTotals[1], 4);
-  const int computerTotal = ComputerTotal;
-  EXPECT_EQ(computerTotal, AttemptNumber);
+  EXPECT_EQ(Game.PlayerTotals[1], 4);
+  const int computerTotal = Game.ComputerTotal;
+  EXPECT_EQ(computerTotal, Game.AttemptNumber);
   EXPECT_EQ(Text(4 + computerTotal, 68, 7), hidden + " 3 3");
 
   Then("N");
@@ -88,7 +88,7 @@ TEST_F(WholeGameTest, OnePlayerAgainstTheComputerOnTheSameNumber) {
   Then(" ");
   ASSERT_EQ(Replay(), Ended::ScriptSpent);
   ExpectMainMenu();
-  EXPECT_EQ(GameNumber, 1);
+  EXPECT_EQ(Game.GameNumber, 1);
 }
 
 TEST_F(WholeGameTest, FourPlayersWithoutTheComputerThenAFreshGame) {
@@ -101,7 +101,7 @@ TEST_F(WholeGameTest, FourPlayersWithoutTheComputerThenAFreshGame) {
   // No pause after the last player: the round ends at once.
   EXPECT_EQ(Text(25, 61, 19), "Another Round?  y/n");
   EXPECT_EQ(Text(25, 30, 13), "Player 4 of 4");
-  EXPECT_EQ(PlayerTotals, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Game.PlayerTotals, (std::vector<int>{0, 1, 2, 3, 4}));
 
   Then("y");
   for (int k = 1; k <= 4; ++k) {
@@ -163,8 +163,8 @@ TEST_F(WholeGameTest, ScoreboardAveragesTheRoundsOfTheGame) {
     }
     ASSERT_EQ(Replay(), Ended::ScriptSpent) << c.score;
     EXPECT_EQ(Text(15, 7, 6), c.score);
-    EXPECT_EQ(PlayerTotals[1], total) << c.score;
-    EXPECT_EQ(RoundNumber, static_cast<int>(c.attempts.size())) << c.score;
+    EXPECT_EQ(Game.PlayerTotals[1], total) << c.score;
+    EXPECT_EQ(Game.RoundNumber, static_cast<int>(c.attempts.size())) << c.score;
     EXPECT_EQ(Text(25, 34, 16), "Press any key...") << c.score;
   }
 }

@@ -118,7 +118,7 @@ TEST_F(EditFieldTest, KeysEditTheTextAndClickAtTheLimits) {
   for (const Case& c : cases) {
     Restart(MouseSetup::None);
     ASSERT_EQ(Type(std::string(c.keys) + "\r", c.width), Ended::Returned) << c.keys;
-    EXPECT_EQ(FieldText, c.text) << c.keys;
+    EXPECT_EQ(Input.FieldText, c.text) << c.keys;
     EXPECT_EQ(CursorPos(), c.cursorPos) << c.keys;
     EXPECT_EQ(Clicks(), c.clicks) << c.keys;
     // The field shows the text, padded, in the field colours.
@@ -151,14 +151,14 @@ TEST_F(EditFieldTest, CursorShowsTheModeWhileTypingAndIsHiddenUnderlinedAfterwar
   EXPECT_EQ(Host().Cursor().startLine, 6);
   EXPECT_EQ(Host().Cursor().stopLine, 7);
   ASSERT_EQ(Type("ab<Home>x\r", 8), Ended::Returned);
-  EXPECT_EQ(FieldText, "xb");
+  EXPECT_EQ(Input.FieldText, "xb");
 }
 
 TEST_F(EditFieldTest, StartsEmptyLosesTypeAheadAndEndsAtTheFirstEnter) {
-  FieldText = "old";
+  Input.FieldText = "old";
   Machine().keyboard.Push({'q', 16});
   ASSERT_EQ(Type("ab\rcd", 3), Ended::Returned);
-  EXPECT_EQ(FieldText, "ab");
+  EXPECT_EQ(Input.FieldText, "ab");
   EXPECT_TRUE(Host().ScriptLeft());
 }
 
@@ -178,7 +178,7 @@ TEST_F(EditFieldTest, CtrlEnterNeitherTakesAHalfTypedTextNorTypesIntoIt) {
     ASSERT_EQ(Run([width] { EditField(FieldRow, FieldColumn, width, 0, 7); }), Ended::Returned) << c.name;
     // Only the Enter after it took the text, as it was typed.
     EXPECT_FALSE(Host().ScriptLeft()) << c.name;
-    EXPECT_EQ(FieldText, c.typed) << c.name;
+    EXPECT_EQ(Input.FieldText, c.typed) << c.name;
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(EditFieldTest, MouseIsIgnored) {
   MouseDetect();
   Host().Key('a').Click(FieldRow, FieldColumn + 5).Press(2).Release().Key('b').Key('\r');
   ASSERT_EQ(Run([] { EditField(FieldRow, FieldColumn, 8, 0, 7); }), Ended::Returned);
-  EXPECT_EQ(FieldText, "ab");
+  EXPECT_EQ(Input.FieldText, "ab");
   EXPECT_FALSE(Host().ScriptLeft());
 }
 
@@ -215,12 +215,12 @@ TEST_F(EditFieldTest, AnyKeySequenceKeepsTextAndCursorInsideTheField) {
     }
     Host().Key('\r');
     ASSERT_EQ(Run([width] { EditField(FieldRow, FieldColumn, width, 0, 7); }), Ended::Returned);
-    const int length = static_cast<int>(FieldText.size());
+    const int length = static_cast<int>(Input.FieldText.size());
     ASSERT_LE(length, width) << run;
-    for (const char c : FieldText) ASSERT_TRUE(c >= 32 && c <= 126) << run;
+    for (const char c : Input.FieldText) ASSERT_TRUE(c >= 32 && c <= 126) << run;
     ASSERT_GE(CursorPos(), 1) << run;
     ASSERT_LE(CursorPos(), std::min(width, length + 1)) << run;
-    ASSERT_EQ(Text(FieldRow, FieldColumn, width), FieldText + std::string(width - length, ' ')) << run;
+    ASSERT_EQ(Text(FieldRow, FieldColumn, width), Input.FieldText + std::string(width - length, ' ')) << run;
   }
 }
 

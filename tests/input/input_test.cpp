@@ -69,37 +69,37 @@ TEST_F(MouseTest, WindowConfinesThePointerInclusively) {
   Host().MoveTo(1, 1);
   Host().WaitForInput();
   ReadMouse();
-  EXPECT_EQ(MouseRow, 10);
-  EXPECT_EQ(MouseColumn, 32);
+  EXPECT_EQ(Input.MouseRow, 10);
+  EXPECT_EQ(Input.MouseColumn, 32);
   Host().MoveTo(25, 80);
   Host().WaitForInput();
   ReadMouse();
-  EXPECT_EQ(MouseRow, 16);
-  EXPECT_EQ(MouseColumn, 47);
+  EXPECT_EQ(Input.MouseRow, 16);
+  EXPECT_EQ(Input.MouseColumn, 47);
 
   SetMouseWindow(25, 2, 25, 30);
   Host().MoveTo(3, 20);
   Host().WaitForInput();
   ReadMouse();
-  EXPECT_EQ(MouseRow, 25);
-  EXPECT_EQ(MouseColumn, 20);
+  EXPECT_EQ(Input.MouseRow, 25);
+  EXPECT_EQ(Input.MouseColumn, 20);
 }
 
 TEST_F(MouseTest, PositionIsReadBackAsTheSameCell) {
   SetMousePosition(10, 45);
   ReadMouse();
-  EXPECT_EQ(MouseRow, 10);
-  EXPECT_EQ(MouseColumn, 45);
+  EXPECT_EQ(Input.MouseRow, 10);
+  EXPECT_EQ(Input.MouseColumn, 45);
 }
 
 TEST_F(MouseTest, DetectionNeedsADriverAndAMouse) {
-  EXPECT_TRUE(MouseEnabled);
+  EXPECT_TRUE(Input.MouseEnabled);
   Restart(MouseSetup::DriverWithoutMouse);
   MouseDetect();
-  EXPECT_FALSE(MouseEnabled);
+  EXPECT_FALSE(Input.MouseEnabled);
   Restart(MouseSetup::None);
   MouseDetect();
-  EXPECT_FALSE(MouseEnabled);
+  EXPECT_FALSE(Input.MouseEnabled);
   EXPECT_EQ(Machine().mouse.VisibilityCount(), -1);  // never reset
 }
 
@@ -118,9 +118,9 @@ TEST_F(MouseTest, KeysAreNormalisedAndTypeAheadIsLost) {
     Machine().keyboard.Push({'q', 16});  // typed ahead: lost
     Host().BiosKeystroke(c.key);
     ASSERT_EQ(Run(GetKeyOrClick), Ended::Returned);
-    EXPECT_FALSE(MouseClicked);
-    EXPECT_EQ(KeyCode, c.code) << c.text;
-    EXPECT_EQ(KeyText, c.text);
+    EXPECT_FALSE(Input.MouseClicked);
+    EXPECT_EQ(Input.KeyCode, c.code) << c.text;
+    EXPECT_EQ(Input.KeyText, c.text);
   }
 }
 
@@ -132,12 +132,12 @@ TEST_F(MouseTest, AClickLeavesTheKeyAsItWasAndEndsAtTheRelease) {
   // moves while the button is held.
   Host().MoveTo(5, 5).Press().MoveTo(6, 9).Key('x').Release();
   ASSERT_EQ(Run(GetKeyOrClick), Ended::Returned);
-  EXPECT_TRUE(MouseClicked);
-  EXPECT_EQ(KeyText, "n");
-  EXPECT_EQ(KeyCode, 'n');
-  EXPECT_EQ(MouseButtons, 0);
-  EXPECT_EQ(MouseRow, 6);
-  EXPECT_EQ(MouseColumn, 9);
+  EXPECT_TRUE(Input.MouseClicked);
+  EXPECT_EQ(Input.KeyText, "n");
+  EXPECT_EQ(Input.KeyCode, 'n');
+  EXPECT_EQ(Input.MouseButtons, 0);
+  EXPECT_EQ(Input.MouseRow, 6);
+  EXPECT_EQ(Input.MouseColumn, 9);
   EXPECT_FALSE(Host().ScriptLeft());
   EXPECT_TRUE(KeyWaiting());  // the key typed during the click stays
   ASSERT_EQ(Host().Tones().size(), 1u);  // the tick after the release
@@ -146,11 +146,11 @@ TEST_F(MouseTest, AClickLeavesTheKeyAsItWasAndEndsAtTheRelease) {
 }
 
 TEST_F(MouseTest, WaitKeyOrClickNeedsAFreshKeyAndAKeyIsNoClick) {
-  MouseClicked = true;
+  Input.MouseClicked = true;
   Machine().keyboard.Push({'q', 16});  // typed ahead: lost
   Host().Key('k');
   ASSERT_EQ(Run(WaitKeyOrClick), Ended::Returned);
-  EXPECT_FALSE(MouseClicked);
+  EXPECT_FALSE(Input.MouseClicked);
   EXPECT_FALSE(Host().ScriptLeft());  // the wait took the k, not the q
   EXPECT_FALSE(KeyWaiting());
   EXPECT_TRUE(Host().Tones().empty());
@@ -177,7 +177,7 @@ TEST_F(MouseTest, AYesOrNoIsItsKeyOrAClickOnItsLetter) {
   for (const Case& c : cases) {
     Restart(MouseSetup::Mouse);
     MouseDetect();
-    MouseEnabled = c.mouse;
+    Input.MouseEnabled = c.mouse;
     c.script(Host());
     bool answer = !c.answer;
     ASSERT_EQ(Run([&answer] { answer = AnswerYesOrNo(17, 47, 49); }), Ended::Returned) << c.name;
@@ -187,11 +187,11 @@ TEST_F(MouseTest, AYesOrNoIsItsKeyOrAClickOnItsLetter) {
 }
 
 TEST_F(MouseTest, WithoutTheMouseAButtonIsIgnored) {
-  MouseEnabled = false;
-  MouseClicked = true;
+  Input.MouseEnabled = false;
+  Input.MouseClicked = true;
   Host().Press().Release().Key('k');
   ASSERT_EQ(Run(WaitKeyOrClick), Ended::Returned);
-  EXPECT_TRUE(MouseClicked);  // left as it was
+  EXPECT_TRUE(Input.MouseClicked);  // left as it was
   EXPECT_FALSE(Host().ScriptLeft());
   EXPECT_FALSE(KeyWaiting());
 }

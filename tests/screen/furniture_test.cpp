@@ -64,8 +64,8 @@ TEST_F(FurnitureTest, SmallestFramesHaveOneInsideRowOrColumn) {
 }
 
 TEST_F(FurnitureTest, HeaderBarClearsTheScreenAndDrawsItsRows) {
-  Zifferon::VersionLabel = "v1.5";
-  Zifferon::DateLabel = "06-15-91";
+  Zifferon::Screen.VersionLabel = "v1.5";
+  Zifferon::Screen.DateLabel = "06-15-91";
   Zifferon::SetColor(7, 3);
   Zifferon::Locate(12, 30);
   Zifferon::PrintText("left over");

@@ -1,6 +1,6 @@
 #include "support/game_test.h"
 
-#include "app/app.h"
+#include "app/program_state.h"
 
 namespace Testing {
 
@@ -10,7 +10,7 @@ void GameTest::Restart(Hosts::MouseSetup mouseSetup) {
   machine = std::make_unique<Pc::Machine>();
   host = std::make_unique<Hosts::HeadlessHost>(*machine, mouseSetup);
   scope = std::make_unique<Pc::MachineScope>(*machine);
-  Zifferon::ResetProgramState();
+  Zifferon::State = Zifferon::ProgramState{};
   exitStatus = -1;
 }
 

@@ -20,7 +20,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override { Restart(Hosts::MouseSetup::None); }
   void TearDown() override;
 
-  // A new machine and host, and every global back to its start value.
+  // A new machine and host, and the program's state as at its start.
   void Restart(Hosts::MouseSetup mouseSetup);
 
   // Runs a procedure of the game until it returns, the program ends or the

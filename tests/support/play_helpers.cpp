@@ -13,16 +13,16 @@ namespace GamePlay {
 using namespace Zifferon;
 
 void StartGame(const std::vector<std::string>& names, bool computerPlays, int gameNumber) {
-  VersionLabel = "v1.5";
-  DateLabel = "06-15-91";
-  GameNumber = gameNumber;
+  Screen.VersionLabel = "v1.5";
+  Screen.DateLabel = "06-15-91";
+  Game.GameNumber = gameNumber;
   AllocateCandidates();
-  NumPlayers = static_cast<int>(names.size()) - 1;
-  PlayerNames = names;
-  PlayerTotals.assign(names.size(), 0);
-  ComputerPlays = computerPlays;
-  if (computerPlays) ComputerTotal = 0;
-  RoundNumber = 1;
+  Game.NumPlayers = static_cast<int>(names.size()) - 1;
+  Game.PlayerNames = names;
+  Game.PlayerTotals.assign(names.size(), 0);
+  Game.ComputerPlays = computerPlays;
+  if (computerPlays) Game.ComputerTotal = 0;
+  Game.RoundNumber = 1;
 }
 
 std::vector<std::string> SeedAndForesee(double seed, int count) {
@@ -30,9 +30,9 @@ std::vector<std::string> SeedAndForesee(double seed, int count) {
   std::vector<std::string> numbers;
   for (int i = 0; i < count; ++i) {
     MakeHiddenNumber();
-    numbers.push_back(HiddenNumber);
+    numbers.push_back(Game.HiddenNumber);
   }
-  HiddenNumber.clear();
+  Game.HiddenNumber.clear();
   Randomize(seed);
   return numbers;
 }
