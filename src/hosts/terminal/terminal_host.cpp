@@ -50,6 +50,8 @@ constexpr double FrameSeconds = 1.0 / 60;
 
 TerminalHost::TerminalHost(Pc::Machine& pcMachine)
     : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
+  // The question went out as the session began: its answer is not typed.
+  if (terminal->session.AwaitsAnswer()) terminal->decoder.AwaitAnswer(MonotonicSeconds());
   OpenConsoleLocks();
   machine.host = this;
   machine.mouse.Install(terminal->session.Capabilities().mouse);
