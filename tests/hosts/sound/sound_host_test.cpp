@@ -27,6 +27,7 @@
 #include "pc/machine.h"
 #include "screen/console.h"
 #include "hosts/sound/tone_bursts.h"
+#include "hosts/test_watchdog.h"
 
 namespace {
 
@@ -229,6 +230,8 @@ class SoundHostTest : public ::testing::Test {
 
   std::string PathFor(const char* fileName) const { return (folder / fileName).string(); }
 
+  // A device that never opens or never plays fails the test in seconds.
+  Testing::Watchdog watchdog{std::chrono::seconds(30)};
   std::filesystem::path folder;
 };
 
