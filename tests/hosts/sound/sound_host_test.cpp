@@ -178,13 +178,15 @@ bool Eventually(Condition holds) {
 }
 
 // Queues tones as the console's Tone does, on the host's clock; returns when
-// the last of them ends.
+// the last of them ends, as queued (a tone over is gone from the schedule
+// already, when this thread is held up past a short one's end).
 double Play(Pc::Speaker& speaker, std::initializer_list<Tone> tones) {
+  double endSeconds = 0;
   for (const Tone& tone : tones) {
     SleepUntil(speaker.RoomAt(Pc::MonotonicSeconds()));
-    speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds());
+    endSeconds = speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds()).EndSeconds();
   }
-  return speaker.Schedule(Pc::MonotonicSeconds()).back().EndSeconds();
+  return endSeconds;
 }
 
 const std::initializer_list<Tone> Click = {{400, 0.2}};
