@@ -30,7 +30,7 @@ double Speaker::RoomAt(double nowSeconds) const {
   return notes[static_cast<std::size_t>(pending - MaxPending)].EndSeconds();
 }
 
-void Speaker::Queue(double frequencyHz, double ticks, double nowSeconds) {
+Note Speaker::Queue(double frequencyHz, double ticks, double nowSeconds) {
   Note note;
   {
     std::lock_guard lock(mutex);
@@ -41,6 +41,7 @@ void Speaker::Queue(double frequencyHz, double ticks, double nowSeconds) {
     notes.push_back(note);
   }
   if (onQueued) onQueued(note);
+  return note;
 }
 
 int Speaker::Pending(double nowSeconds) const {

@@ -44,7 +44,9 @@ class Speaker {
   // ending makes room.
   double RoomAt(double nowSeconds) const;
   // Queues a tone behind the pending ones. The caller has waited for RoomAt.
-  void Queue(double frequencyHz, double ticks, double nowSeconds);
+  // The tone as queued, when it starts and ends: once over it is gone from
+  // the schedule, which may be before the caller looks.
+  Note Queue(double frequencyHz, double ticks, double nowSeconds);
 
   // Tones queued or playing at nowSeconds.
   int Pending(double nowSeconds) const;

@@ -35,6 +35,37 @@ TEST(CommandLine, HelpAndVersionReportAWriteThatFailed) {
   }
 }
 
+// What cannot be written ends the program with a message, in every host
+// that writes to standard output: the game goes on for nobody otherwise.
+TEST(CommandLine, TheHostsThatWriteToStandardOutputReportAWriteThatFailed) {
+  struct Case {
+    const char* name;
+    StandardInput input;
+    StandardOutput output;
+    const char* standardError;
+  };
+  const Case cases[] = {
+      {"lines from a script to /dev/full", StandardInput::DevNull, StandardOutput::FullDevice,
+       "zifferon: write error: No space left on device\n"},
+      {"lines from a script with no output", StandardInput::DevNull, StandardOutput::Closed,
+       "zifferon: write error: Bad file descriptor\n"},
+      {"lines from a terminal to /dev/full", StandardInput::Terminal, StandardOutput::FullDevice,
+       "zifferon: write error: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlainRun run = RunWithStreams(ZIFFERON_BINARY, {"--lines", "--mute"}, c.input, c.output);
+    EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+    EXPECT_EQ(run.standardError, c.standardError);
+  }
+  // The terminal host, its screen a terminal of its own that goes away
+  // while the keys still come.
+  const PlainRun run = RunWithOutputTerminalGone(ZIFFERON_BINARY, {"--mute"}, "xterm-256color");
+  EXPECT_FALSE(run.terminalOutput.empty()) << "nothing shown: " << run.standardError;
+  EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 1) << run.waitStatus;
+  EXPECT_EQ(run.standardError, "zifferon: write error: Input/output error\n");
+}
+
 TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
   // The run has neither DISPLAY nor WAYLAND_DISPLAY, unless the case names
   // one; a program that plays on unseen is stopped after a while.

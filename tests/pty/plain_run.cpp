@@ -174,10 +174,16 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
       case StandardOutput::FullDevice:
         outputDescriptor = open("/dev/full", O_WRONLY);
         break;
+      case StandardOutput::Closed:
+        break;
     }
-    if (inputDescriptor < 0 || outputDescriptor < 0) _exit(126);
+    if (inputDescriptor < 0 || (outputDescriptor < 0 && output != StandardOutput::Closed)) _exit(126);
     dup2(inputDescriptor, STDIN_FILENO);
-    dup2(outputDescriptor, STDOUT_FILENO);
+    if (outputDescriptor >= 0) {
+      dup2(outputDescriptor, STDOUT_FILENO);
+    } else {
+      close(STDOUT_FILENO);
+    }
     dup2(errorPipe[1], STDERR_FILENO);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -201,6 +207,56 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
     run.terminalOutput = ReadAll(terminal);  // ends with EIO once the program is gone
     close(terminal);
   }
+  return run;
+}
+
+PlainRun RunWithOutputTerminalGone(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& term) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int keyboard = -1;
+  int keyboardSide = -1;
+  int screen = -1;
+  int screenSide = -1;
+  if (openpty(&keyboard, &keyboardSide, nullptr, nullptr, &size) != 0 ||
+      openpty(&screen, &screenSide, nullptr, nullptr, &size) != 0) {
+    Fail("openpty");
+  }
+  for (const int descriptor : {keyboard, keyboardSide, screen, screenSide}) fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+  int errorPipe[2];
+  if (pipe2(errorPipe, O_CLOEXEC) != 0) Fail("pipe");
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) Fail("fork");
+  if (child == 0) {
+    setsid();
+    ioctl(keyboardSide, TIOCSCTTY, 0);
+    dup2(keyboardSide, STDIN_FILENO);
+    dup2(screenSide, STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    setenv("TERM", term.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(keyboardSide);
+  close(screenSide);
+  close(errorPipe[1]);
+  PlainRun run;
+  // The screen's first bytes, then the screen is gone.
+  pollfd shown{screen, POLLIN, 0};
+  if (poll(&shown, 1, 10000) > 0) {
+    char bytes[4096];
+    const ssize_t count = read(screen, bytes, sizeof bytes);
+    if (count > 0) run.terminalOutput.assign(bytes, static_cast<std::size_t>(count));
+  }
+  close(screen);
+  Collect(child, -1, errorPipe[0], run);
+  close(keyboard);
   return run;
 }
 

@@ -115,10 +115,10 @@ inline bool EndedNormally(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// Ended by that signal, or by its conventional exit status.
+// Ended by that signal itself, as its sender (a shell) expects: not by an
+// exit status that only looks like it.
 inline bool EndedBySignal(const std::optional<int>& status, int signalNumber) {
-  return status && ((WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber) ||
-                    EndedNormally(status, 128 + signalNumber));
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber;
 }
 
 // The program gave the terminal's modes back: the user's screen, no mouse

@@ -142,6 +142,62 @@ TEST(TerminalTypes, TheExactColoursWhereTheTerminalSaysItTakesThem) {
   }
 }
 
+// The answers to that question over a slow link (a byte every 30 to 150 ms,
+// a report split by 120 ms) and from a terminal that answers in raw 8-bit
+// controls: read whole, so that the exact colours are still found and not
+// a byte of them reaches the game, which at "Press any key to continue..."
+// would go on at any key.
+TEST(TerminalTypes, TheAnswersSlowOrIn8BitControlsAreReadWholeAndNeverTyped) {
+  struct Piece {
+    std::string bytes;
+    double gapSeconds;  // before the next
+  };
+  // One byte at a time, 150 ms and 30 ms after another in turn.
+  const auto slowly = [](std::string_view bytes) {
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < bytes.size(); ++i) pieces.push_back({std::string(1, bytes[i]), i % 2 ? 0.03 : 0.15});
+    return pieces;
+  };
+  const auto joined = [](std::vector<Piece> first, const std::vector<Piece>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> answers;
+  };
+  const Case cases[] = {
+      {"over a slow link", joined({{"\x1bP1$r48:2::1:2:3", 0.12}, {"m\x1b\\", 0.12}}, slowly("\x1b[?62;22c"))},
+      {"in raw 8-bit controls", {{"\x90" "1$r48:2:1:2:3m", 0.12}, {"\x9c\x9b?62;22c", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession::Options options = Terminal(25, 80);
+    options.term = "xterm";
+    options.environment.push_back("COLORTERM=");
+    options.answers = PtySession::Answers::None;  // the test answers itself
+    PtySession session(ZIFFERON_BINARY, options);
+    ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+    ASSERT_NE(session.Output().find("\x1bP$qm\x1b\\"), std::string::npos) << "no question asked";
+    session.WriteInput("n");
+    ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+    for (const Piece& piece : c.answers) {
+      session.WriteInput(piece.bytes);
+      session.WaitUntil([] { return false; }, piece.gapSeconds);
+    }
+    const auto exact = [&] {
+      const ScreenCell title = session.CellAt(1, 2);  // "Zifferon!", light magenta
+      return std::make_tuple(title.foreground.red, title.foreground.green, title.foreground.blue) ==
+             std::make_tuple(255, 85, 255);
+    };
+    EXPECT_TRUE(session.WaitUntil(exact, TimeoutSeconds)) << "the exact colours not found";
+    session.WaitForQuiet(0.3, TimeoutSeconds);
+    EXPECT_EQ(session.TextAt(25, 2, 28), "Press any key to continue...") << "the answers were typed";
+    session.WriteInput(" ");
+    EXPECT_TRUE(session.WaitForText(16, 32, "Quit the Program", TimeoutSeconds));
+  }
+}
+
 // A terminal without an alternate screen (the Linux console) has no screen
 // of the user's to go back to: every way out clears the game's picture.
 TEST(TerminalTypes, WithoutAnAlternateScreenTheWaysOutLeaveNoPictureBehind) {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,13 +27,17 @@ namespace Hosts {
 
 namespace {
 
-// One line after another, each ended by a line feed, out at once.
+// One line after another, each ended by a line feed, out at once. Lines
+// that cannot be written (a full disk, a closed output) end the program:
+// nobody hears the game any more.
 void WriteLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   }
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    throw std::runtime_error(std::string("write error: ") + std::strerror(errno));
+  }
 }
 
 // The key that reads the whole screen: F2.

@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "hosts/terminal_control/console_locks.h"
@@ -50,6 +53,8 @@ constexpr double FrameSeconds = 1.0 / 60;
 
 TerminalHost::TerminalHost(Pc::Machine& pcMachine)
     : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
+  // The question went out as the session began: its answer is not typed.
+  if (terminal->session.AwaitsAnswer()) terminal->decoder.AwaitAnswer(MonotonicSeconds());
   OpenConsoleLocks();
   machine.host = this;
   machine.mouse.Install(terminal->session.Capabilities().mouse);
@@ -200,8 +205,10 @@ double TerminalHost::SequenceTimeout() const {
 
 void TerminalHost::AwaitActivity(double timeoutSeconds) {
   Terminal& t = *terminal;
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signals.WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, Pc::TimeoutMs(timeoutSeconds));
+  // Standard output is watched for its end alone (it may be a terminal of
+  // its own).
+  pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {t.signals.WakeDescriptor(), POLLIN, 0}, {STDOUT_FILENO, 0, 0}};
+  const int ready = poll(watched, 3, Pc::TimeoutMs(timeoutSeconds));
   if (ready <= 0) return;  // timed out, or a signal came (its pipe byte will be seen)
   const bool inputReady = (watched[0].revents & POLLIN) != 0;
   int waiting = 0;
@@ -210,6 +217,11 @@ void TerminalHost::AwaitActivity(double timeoutSeconds) {
     // The terminal is gone (closed without a hangup signal): nothing can
     // be shown or typed any more.
     Pc::Terminate(128 + SIGHUP);
+  }
+  if (watched[2].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // The screen goes nowhere any more (the keys may still come): as a
+    // failed write, that ends the program.
+    throw std::runtime_error(std::string("write error: ") + std::strerror(EIO));
   }
 }
 

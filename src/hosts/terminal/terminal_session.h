@@ -57,6 +57,8 @@ class TerminalSession {
   // is to be drawn again in the exact colours. Answers that come after the
   // device attributes (or after no question) change nothing.
   bool FollowAnswers(const TerminalAnswers& answers);
+  // Whether the question was put and its answer is still to come.
+  bool AwaitsAnswer() const { return directColorAsked; }
 
   // Mouse reports on or off. The host asks for them only while the game
   // looks at the mouse, so that the rest of the time (and for the whole run

@@ -14,31 +14,51 @@
 namespace Hosts {
 
 namespace {
-std::atomic<bool> available{false};
-std::atomic<bool> changed{false};
-std::atomic<unsigned char> originalFlags{0};
-std::atomic<unsigned char> gameFlags{0};
 
-void Apply(unsigned char flags) noexcept {
+// The console keyboard's own toggles, through the terminal on standard input.
+bool ReadKeyboardLocks(unsigned char& flags) {
+#ifdef KDGKBLED
+  return ioctl(STDIN_FILENO, KDGKBLED, &flags) == 0;
+#else
+  (void)flags;
+  return false;
+#endif
+}
+
+void WriteKeyboardLocks(unsigned char flags) noexcept {
 #ifdef KDSKBLED
   ioctl(STDIN_FILENO, KDSKBLED, static_cast<unsigned long>(flags));
 #else
   (void)flags;
 #endif
 }
+
+std::atomic<ConsoleLocksReader> reader{ReadKeyboardLocks};
+std::atomic<ConsoleLocksWriter> writer{WriteKeyboardLocks};
+std::atomic<bool> available{false};
+std::atomic<bool> changed{false};
+std::atomic<unsigned char> originalFlags{0};
+std::atomic<unsigned char> gameFlags{0};
+
+void Apply(unsigned char flags) noexcept { writer.load()(flags); }
+
 }  // namespace
 
+void UseConsoleLocksAccess(ConsoleLocksReader read, ConsoleLocksWriter write) {
+  available = false;
+  changed = false;
+  reader = read != nullptr ? read : ReadKeyboardLocks;
+  writer = write != nullptr ? write : WriteKeyboardLocks;
+}
+
 bool OpenConsoleLocks() {
-#ifdef KDGKBLED
   unsigned char flags = 0;
-  if (ioctl(STDIN_FILENO, KDGKBLED, &flags) != 0) return false;
+  if (!reader.load()(flags)) return false;
   originalFlags = flags;
   gameFlags = flags;
+  changed = false;
   available = true;
   return true;
-#else
-  return false;
-#endif
 }
 
 void SetConsoleLocks(std::uint8_t shiftFlags) {

@@ -18,4 +18,11 @@ void SetConsoleLocks(std::uint8_t shiftFlags);
 void RestoreConsoleLocks() noexcept;
 void ReapplyConsoleLocks() noexcept;
 
+// Where the toggles are read and written: the console's keyboard, unless
+// another is given (a test's, which keeps the bytes written); nullptr puts
+// the keyboard back. The toggles are then to be opened again.
+using ConsoleLocksReader = bool (*)(unsigned char& flags);
+using ConsoleLocksWriter = void (*)(unsigned char flags) noexcept;
+void UseConsoleLocksAccess(ConsoleLocksReader read, ConsoleLocksWriter write);
+
 }  // namespace Hosts

@@ -23,6 +23,8 @@ class CharacterAssembler {
   AssembledCharacter Feed(unsigned char byte);
   // A key code came between: an unfinished character is given up.
   void Reset();
+  // A character has begun and not ended.
+  bool Unfinished() const { return unfinished; }
 
  private:
   std::mbstate_t state{};

@@ -1,6 +1,7 @@
 #include "hosts/terminal_input/input_decoder.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char Bell = 0x07;
 constexpr unsigned char Cancel = 0x18;
 constexpr unsigned char Substitute = 0x1A;
+constexpr unsigned char RawDcs = 0x90;
+constexpr unsigned char RawCsi = 0x9B;
+constexpr unsigned char RawSt = 0x9C;
 constexpr int MaxParameterValue = 65535;
 // After its ESC, the rest of a sequence may come this much later than the
 // escape wait.
@@ -34,7 +38,44 @@ void InputDecoder::Feed(std::string_view bytes, double nowSeconds, bool numLock,
 }
 
 double InputDecoder::WaitSeconds() const {
-  return state == State::Escape ? escapeWaitSeconds : escapeWaitSeconds * SequenceWaitFactor;
+  const double wait = state == State::Escape ? escapeWaitSeconds : escapeWaitSeconds * SequenceWaitFactor;
+  if (AwaitingAnswer(lastSeconds) && MayBeAnswer()) return std::max(wait, AnswerGapSeconds);
+  return wait;
+}
+
+void InputDecoder::AwaitAnswer(double askedSeconds) {
+  answerAwaited = true;
+  answerAwaitedUntil = askedSeconds + AnswerWaitSeconds;
+}
+
+bool InputDecoder::AwaitingAnswer(double atSeconds) const {
+  return answerAwaited && atSeconds < answerAwaitedUntil;
+}
+
+// The device attributes (CSI ? ... c) and DECRQSS's report (DCS ...), from
+// their first byte on.
+bool InputDecoder::MayBeAnswer() const {
+  switch (state) {
+    case State::Escape:
+      return true;
+    case State::Csi:
+      return privateMarker == '?' || sequence.size() == 2;
+    case State::ControlString:
+    case State::ControlStringEscape:
+      return stringOpener == 'P';
+    default:
+      return false;
+  }
+}
+
+// In UTF-8 no character begins with the bytes of the 8-bit controls; a
+// terminal set to send them (S8C1T) answers with them raw.
+bool InputDecoder::RawAnswerControl(unsigned char byte, double nowSeconds) const {
+  if ((byte != RawDcs && byte != RawCsi) || characters.Unfinished() || !AwaitingAnswer(nowSeconds)) return false;
+  std::mbstate_t fresh{};
+  wchar_t character = 0;
+  const char asChar = static_cast<char>(byte);
+  return std::mbrtowc(&character, &asChar, 1, &fresh) == static_cast<std::size_t>(-1);
 }
 
 std::optional<double> InputDecoder::Deadline() const {
@@ -143,7 +184,7 @@ void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std
       // more is kept than an answer needs.
       if (byte == Esc) {
         state = State::ControlStringEscape;
-      } else if (byte == Bell) {
+      } else if (byte == Bell || (byte == RawSt && stringRaw)) {
         EndControlString();
       } else if (byte == Cancel || byte == Substitute) {
         state = State::Ground;
@@ -184,7 +225,12 @@ void InputDecoder::Ground(unsigned char byte, bool numLock, std::vector<InputEve
     sequence = "\033";
     return;
   }
-  const AssembledCharacter assembled = characters.Feed(byte);
+  // A C1 control in a byte of its own, as a terminal answers with 8-bit
+  // controls: its string, if it opens one, ends with the 8-bit ST.
+  const bool alone = !characters.Unfinished();
+  const bool rawAnswer = RawAnswerControl(byte, lastSeconds);
+  const AssembledCharacter assembled =
+      rawAnswer ? AssembledCharacter{false, static_cast<wchar_t>(byte)} : characters.Feed(byte);
   if (!assembled.character) return;
   const auto character = static_cast<char32_t>(*assembled.character);
   if (character < 0x80) {
@@ -196,6 +242,7 @@ void InputDecoder::Ground(unsigned char byte, bool numLock, std::vector<InputEve
     const auto seven = static_cast<unsigned char>(character - 0x40);
     sequence += static_cast<char>(seven);
     Escape(seven, numLock, events);
+    stringRaw = alone && state == State::ControlString;
   } else if (const auto code = Pc::UnicodeToCp437(character)) {
     Key(Pc::BiosKey{*code, 0}, events);
   }
@@ -212,6 +259,7 @@ void InputDecoder::Escape(unsigned char byte, bool numLock, std::vector<InputEve
     stringBytes = 0;
     stringBody.clear();
     stringTooLong = false;
+    stringRaw = false;
   } else if (byte == Esc) {
     // ESC ESC: the first is the Esc key, the second may begin a sequence.
     Key(Pc::KeystrokeOf(Pc::NamedKey::Esc), events);
@@ -267,8 +315,10 @@ void InputDecoder::SequenceKey(std::string_view plainForm, int modifierParameter
 void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<InputEvent>& events) {
   state = State::Ground;
   if (privateMarker == '?' && final == 'c') {
-    // The primary device attributes, however many: an answer, not a key.
+    // The primary device attributes, however many: an answer, not a key,
+    // and the last of the answers awaited.
     if (answers.deviceAttributes < MaxParameterValue) ++answers.deviceAttributes;
+    answerAwaited = false;
     return;
   }
   if (malformed) return;

@@ -46,6 +46,12 @@ class InputDecoder {
   // would otherwise split a cursor key into Esc and letters.
   static constexpr double LocalEscapeWaitSeconds = 0.025;
   static constexpr double RemoteEscapeWaitSeconds = 0.1;
+  // While the program awaits the terminal's answer to its question, the
+  // bytes of a sequence that may be that answer may come this far apart (a
+  // slow link sends them one by one), and for at most this long after the
+  // question.
+  static constexpr double AnswerGapSeconds = 0.5;
+  static constexpr double AnswerWaitSeconds = 10;
   // A report's settings longer than this are no answer to this program.
   static constexpr std::size_t MaxStatusStringBytes = 48;
   static constexpr std::size_t MaxStatusStrings = 4;
@@ -61,6 +67,13 @@ class InputDecoder {
   void Expire(double nowSeconds, std::vector<InputEvent>& events);
   // The answers decoded since the last call.
   TerminalAnswers TakeAnswers();
+  // The program asked the terminal at askedSeconds a question whose answer
+  // ends with the device attributes. Until they come (or the answer wait
+  // is over) a sequence that may be an answer is read to its end whatever
+  // the gaps between its bytes, and the raw 8-bit controls that no UTF-8
+  // character begins with (DCS, CSI, ST) are taken as an answer's, so that
+  // nothing of the answer is typed. A lone ESC waits the answer gap then.
+  void AwaitAnswer(double askedSeconds);
 
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, MouseBytes, ControlString, ControlStringEscape };
@@ -82,6 +95,12 @@ class InputDecoder {
   void SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers, bool numLock,
                    std::vector<InputEvent>& events);
   double WaitSeconds() const;
+  // Whether the program still awaited its answer at that time.
+  bool AwaitingAnswer(double atSeconds) const;
+  // Whether the sequence begun may be the answer awaited.
+  bool MayBeAnswer() const;
+  // Whether a byte read alone is a raw C1 control of an answer.
+  bool RawAnswerControl(unsigned char byte, double nowSeconds) const;
 
   static constexpr std::size_t MaxParameters = 16;
   static constexpr std::size_t MaxSequenceBytes = 64;
@@ -105,7 +124,10 @@ class InputDecoder {
   // Of a DCS, the body as far as an answer's goes; cleared when longer.
   std::string stringBody;
   bool stringTooLong = false;
+  bool stringRaw = false;  // opened by a raw 8-bit DCS, so ended by a raw ST
   TerminalAnswers answers;
+  bool answerAwaited = false;
+  double answerAwaitedUntil = 0;
 };
 
 }  // namespace Hosts

@@ -15,6 +15,7 @@ constexpr std::uint8_t Psf1Has512Glyphs = 0x01;
 constexpr std::uint8_t Psf1HasTable = 0x02;
 constexpr std::uint8_t Psf1HasSequences = 0x04;
 constexpr std::uint32_t Psf2HasTable = 0x01;
+constexpr std::uint32_t Psf2HeaderBytes = 32;
 
 std::uint32_t ReadLittle32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -120,8 +121,18 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> bytes, std::strin
     layout.glyphBytes = ReadLittle32(bytes, 20);
     layout.height = static_cast<int>(ReadLittle32(bytes, 24) & 0xFFFF);
     layout.width = static_cast<int>(ReadLittle32(bytes, 28) & 0xFFFF);
+    // The glyphs follow the header, which is never shorter than its fields.
+    if (headerSize < Psf2HeaderBytes) {
+      error = "the font's header says it is " + std::to_string(headerSize) + " bytes long, less than its " +
+              std::to_string(Psf2HeaderBytes) + " bytes of fields";
+      return std::nullopt;
+    }
+    if (headerSize > bytes.size()) {
+      error = "the font's header says it is longer than the file";
+      return std::nullopt;
+    }
     // Sizes beyond any console font are refused before they are multiplied.
-    if (layout.glyphCount > 65536 || layout.glyphBytes > 4096 || headerSize > bytes.size() ||
+    if (layout.glyphCount > 65536 || layout.glyphBytes > 4096 ||
         layout.glyphCount * layout.glyphBytes > bytes.size() - headerSize) {
       error = "the font file is cut short";
       return std::nullopt;
@@ -165,10 +176,14 @@ std::optional<Font> ParsePsf(std::span<const std::uint8_t> bytes, std::string& e
   }
   const std::optional<Layout> layout = ReadLayout(bytes, error);
   if (!layout) return std::nullopt;
-  if (layout->width != Font::Width || layout->height != Font::Height ||
-      layout->glyphBytes != static_cast<std::size_t>(Font::Height)) {
+  if (layout->width != Font::Width || layout->height != Font::Height) {
     error = "the font is " + std::to_string(layout->width) + "x" + std::to_string(layout->height) +
             ", not 8x16";
+    return std::nullopt;
+  }
+  // An 8x16 glyph is 16 bytes, a line a byte.
+  if (layout->glyphBytes != static_cast<std::size_t>(Font::Height)) {
+    error = "the font's glyphs are " + std::to_string(layout->glyphBytes) + " bytes each, not the 16 of 8x16";
     return std::nullopt;
   }
   if (layout->glyphCount < 256) {

@@ -27,6 +27,7 @@
 #include "pc/machine.h"
 #include "screen/console.h"
 #include "hosts/sound/tone_bursts.h"
+#include "hosts/test_watchdog.h"
 
 namespace {
 
@@ -177,13 +178,15 @@ bool Eventually(Condition holds) {
 }
 
 // Queues tones as the console's Tone does, on the host's clock; returns when
-// the last of them ends.
+// the last of them ends, as queued (a tone over is gone from the schedule
+// already, when this thread is held up past a short one's end).
 double Play(Pc::Speaker& speaker, std::initializer_list<Tone> tones) {
+  double endSeconds = 0;
   for (const Tone& tone : tones) {
     SleepUntil(speaker.RoomAt(Pc::MonotonicSeconds()));
-    speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds());
+    endSeconds = speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds()).EndSeconds();
   }
-  return speaker.Schedule(Pc::MonotonicSeconds()).back().EndSeconds();
+  return endSeconds;
 }
 
 const std::initializer_list<Tone> Click = {{400, 0.2}};
@@ -229,6 +232,8 @@ class SoundHostTest : public ::testing::Test {
 
   std::string PathFor(const char* fileName) const { return (folder / fileName).string(); }
 
+  // A device that never opens or never plays fails the test in seconds.
+  Testing::Watchdog watchdog{std::chrono::seconds(30)};
   std::filesystem::path folder;
 };
 

@@ -150,6 +150,7 @@ TEST_F(InputDecoderTest, ModifiedKeysAreThePcsKeys) {
       {"Ctrl+F12", "\x1b[24;5~", {Extended(138)}},
       {"Alt+F12", "\x1b[24;3~", {Extended(140)}},
       {"rxvt Shift+Up", "\x1b[a", {Extended(72)}},
+      {"rxvt Shift+Right, no answer of the terminal's", "\x1b[c", {Extended(77)}},
       {"rxvt Ctrl+Up", "\x1bOa", {Extended(141)}},
       {"rxvt Shift+Del", "\x1b[3$", {Extended(83)}},
       {"rxvt Ctrl+Del", "\x1b[3^", {Extended(147)}},
@@ -223,6 +224,7 @@ TEST_F(InputDecoderTest, WhatAnEscMeansAndWhen) {
       {"an unknown sequence is dropped, what follows counts", {{"\x1b[200~a", 0}}, {{'a', 30}}},
       {"an unfinished sequence is given up", {{"\x1b[1", 0}, {"q", 1}}, {{'q', 16}}},
       {"a sequence in two reads", {{"\x1b[", 0}, {"A", Wait / 2}}, {Extended(72)}},
+      {"a sequence's rest later than a lone Esc waits", {{"\x1b[", 0}, {"A", Wait * 2}}, {Extended(72)}},
       {"a sequence's rest 30 ms late at home: Esc and letters",
        {{"\x1b", 0}, {"OB", 0.03}}, {EscKey, {'O', 24}, {'B', 48}}},
       {"the same over a remote link: the key",
@@ -295,6 +297,76 @@ TEST_F(InputDecoderTest, TheTerminalsAnswersAreNoKeys) {
     EXPECT_EQ(decoder.TakeAnswers(), c.expected) << c.name;
     EXPECT_EQ(decoder.TakeAnswers(), Hosts::TerminalAnswers{}) << c.name << ": taken twice";
   }
+}
+
+// While the program awaits the answer to its question, an answer that has
+// begun is read to its end however slowly its bytes come, in 7-bit or in
+// raw 8-bit controls, and none of it is typed; keys are still keys, and
+// once the answer is in an Esc answers at once again.
+TEST_F(InputDecoderTest, TheAnswerAwaitedIsReadWholeWhateverTheGaps) {
+  constexpr double Wait = InputDecoder::LocalEscapeWaitSeconds;
+  // The device attributes, a byte every 30 to 150 ms.
+  const auto slowly = [](std::string_view bytes, double startSeconds) {
+    std::vector<Read> reads;
+    double at = startSeconds;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      reads.push_back({std::string(1, bytes[i]), at});
+      at += i % 2 == 0 ? 0.15 : 0.03;
+    }
+    return reads;
+  };
+  const auto joined = [](std::vector<Read> first, const std::vector<Read>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+    Hosts::TerminalAnswers expected;
+    std::vector<BiosKey> keys;
+    double escapeWait = Wait;
+  };
+  const Case cases[] = {
+      {"the attributes byte by byte", slowly("\x1b[?62;22c", 0), {1, {}}, {}},
+      {"the same over a remote link", slowly("\x1b[?62;22c", 0), {1, {}}, {}, InputDecoder::RemoteEscapeWaitSeconds},
+      {"DECRQSS split by 120 ms, then the attributes",
+       joined({{"\x1bP1$r48;2;1;2", 0}, {";3m\x1b", 0.12}, {"\\", 0.24}}, slowly("\x1b[?62;22c", 0.36)),
+       {1, {"48;2;1;2;3m"}}, {}},
+      {"raw 8-bit controls", {{"\x90" "1$r48:2:1:2:3m\x9c\x9b?62;22c", 0}}, {1, {"48:2:1:2:3m"}}, {}},
+      {"raw 8-bit controls, slowly", joined({{"\x90", 0}, {"1$r48:2:1:2:3m", 0.12}, {"\x9c", 0.24}},
+                                            slowly("\x9b?62;22c", 0.36)),
+       {1, {"48:2:1:2:3m"}}, {}},
+      {"a lone Esc is still Esc", {{"\x1b", 0}}, {}, {EscKey}},
+      {"keys are still keys", {{"a\x1b[A\x1b[c", 0}}, {}, {{'a', 30}, Extended(72), Extended(77)}},
+      {"an answer cut off is given up, not typed", {{"\x1b[?62;", 0}, {"x", 1}}, {}, {{'x', 45}}},
+      {"once the answer is in, Esc waits no longer than before",
+       {{"\x1b[?62c", 0}, {"\x1b", 0.01}, {"x", 0.01 + Wait * 2}}, {1, {}}, {EscKey, {'x', 45}}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder({}, c.escapeWait);
+    decoder.AwaitAnswer(0);
+    std::vector<InputEvent> events;
+    for (const Read& read : c.reads) {
+      decoder.Expire(read.seconds, events);
+      decoder.Feed(read.bytes, read.seconds, false, events);
+    }
+    decoder.Expire(1e9, events);
+    const std::vector<BiosKey> keys = Keys(events);
+    EXPECT_EQ(keys, c.keys) << c.name << ": got " << Describe(keys) << ", expected " << Describe(c.keys);
+    EXPECT_EQ(decoder.TakeAnswers(), c.expected) << c.name;
+  }
+
+  // The wait is bounded: a gap for each byte, and the answer awaited for
+  // a while only.
+  InputDecoder decoder;
+  decoder.AwaitAnswer(0);
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1bP1$r", 0, false, events);
+  EXPECT_EQ(decoder.Deadline(), InputDecoder::AnswerGapSeconds);
+  const double late = InputDecoder::AnswerWaitSeconds + 1;
+  decoder.Feed("\x1b", late, false, events);
+  EXPECT_EQ(decoder.Deadline(), late + Wait);
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(InputDecoderTest, EveryMouseEncodingAtAllTimes) {

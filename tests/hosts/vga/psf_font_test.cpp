@@ -161,28 +161,38 @@ TEST(PsfFontTest, RefusesWhatIsNoUsableFont) {
   Bytes huge = Psf2Header(0, 0xFFFFFFFF, 16, 8);  // a count whose size would overflow
   AppendGlyphs(huge, 1);
   Bytes badHeader = Psf2Header(0, 256, 16, 8);
-  badHeader[8] = 0xFF;  // a header larger than the file
+  badHeader[10] = 0x01;  // a header of 64 KiB, larger than the file
   AppendGlyphs(badHeader, 256);
+  Bytes noHeader = Psf2Header(0, 256, 16, 8);
+  noHeader[8] = 0;  // a header of no bytes: the glyphs would begin with its own
+  AppendGlyphs(noHeader, 256);
+  Bytes emptyGlyphs = Psf2Header(0, 256, 16, 8);
+  emptyGlyphs[20] = 0;  // glyphs of no bytes
+  AppendGlyphs(emptyGlyphs, 256);
   struct Case {
     const char* name;
     Bytes bytes;
+    const char* said;  // what the message says
   };
   const Case cases[] = {
-      {"empty", {}},
-      {"not a font", Bytes(5000, 'x')},
-      {"PSF1 cut short", cutPsf1},
-      {"PSF1 8 lines high", Psf1(0x00, 8)},
-      {"PSF2 9 wide", narrow},
-      {"PSF2 8 lines high", short8},
-      {"PSF2 of 128 glyphs", few},
-      {"PSF2 of 4 billion glyphs", huge},
-      {"PSF2 header beyond the file", badHeader},
-      {"PSF2 header alone", Psf2Header(0, 256, 16, 8)},
+      {"empty", {}, "not a PSF font"},
+      {"not a font", Bytes(5000, 'x'), "not a PSF font"},
+      {"PSF1 cut short", cutPsf1, "the font file is cut short"},
+      {"PSF1 8 lines high", Psf1(0x00, 8), "the font is 8x8, not 8x16"},
+      {"PSF2 9 wide", narrow, "the font is 9x16, not 8x16"},
+      {"PSF2 8 lines high", short8, "the font is 8x8, not 8x16"},
+      {"PSF2 of 128 glyphs", few, "the font has fewer than 256 glyphs"},
+      {"PSF2 of 4 billion glyphs", huge, "the font file is cut short"},
+      {"PSF2 header beyond the file", badHeader, "the font's header says it is longer than the file"},
+      {"PSF2 header of no bytes", noHeader,
+       "the font's header says it is 0 bytes long, less than its 32 bytes of fields"},
+      {"PSF2 glyphs of no bytes", emptyGlyphs, "the font's glyphs are 0 bytes each, not the 16 of 8x16"},
+      {"PSF2 header alone", Psf2Header(0, 256, 16, 8), "the font file is cut short"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParsePsf(c.bytes, error)) << c.name;
-    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_EQ(error, c.said) << c.name;
   }
 }
 

@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "hosts/sdl/sdl_library.h"
+#include "hosts/test_watchdog.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_layout.h"
 
@@ -87,6 +89,8 @@ class WindowHostTest : public ::testing::Test {
 
   int Buttons() const { return machine.mouse.Status().buttons; }
 
+  // A wait for an event the host never sees fails the test in seconds.
+  Testing::Watchdog watchdog{std::chrono::seconds(30)};
   Pc::Machine machine;
   std::optional<Hosts::WindowHost> host;
   Hosts::WindowLayout layout;
