@@ -89,14 +89,20 @@ void GetKeyOrClick() {
   ClickTone();
 }
 
+// Where the click is means nothing here: any click goes on, wherever the
+// real pointer is.
 void WaitKeyOrClick() {
   FlushKeyboard();
-  if (MouseEnabled) ShowMouseCursor();
+  if (MouseEnabled) {
+    ShowMouseCursor();
+    TakeClicksAnywhere(true);
+  }
   WaitForKeyOrButton();
   if (MouseEnabled) {
     HideMouseCursor();
     MouseClicked = MouseButtons != 0;
     WaitForButtonsReleased();
+    TakeClicksAnywhere(false);
   }
   ReadKey();
 }

@@ -4,7 +4,9 @@
 // means for the game are kept here, once:
 //   - the driver's pointer follows the real one, held inside its window;
 //   - a press while the real pointer is outside that window, or off the
-//     screen, is no click, and neither is its release;
+//     screen, is no click, and neither is its release; only while the game
+//     waits for any click (MouseDriver::PressAnywhereClicks) is a press
+//     anywhere on the screen one;
 //   - the buttons held follow each report, so a release that was never
 //     reported ends with the next report that shows the button up;
 //   - the game polls the buttons, so one change of them is handed to the

@@ -155,6 +155,32 @@ TEST(PointerInputTest, ReportsBecomeTheDriversPointerAndClicksTakeByTake) {
   }
 }
 
+TEST(PointerInputTest, WhileAnyClickGoesOnAPressAnywhereOnTheScreenIsOneHeldInsideTheWindow) {
+  MouseDriver mouse = DriverIn(Menu, 10, 45);
+  mouse.SetPressAnywhereClicks(true);
+  PointerInput input;
+  Give(input, At(3, 70, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::ButtonsChanged);
+  EXPECT_EQ(Describe(mouse), "buttons 1 at 10,47");
+  Give(input, At(3, 70, 0));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::ButtonsChanged);
+  // Beside the screen a press is still none.
+  Give(input, Off(25, 80, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::Moved);
+  Give(input, Off(25, 80, 0));
+  input.GiveAllTo(mouse);
+  // Once the wait is over, a press outside is no click again; a reset
+  // turns the rule off too.
+  mouse.SetPressAnywhereClicks(false);
+  Give(input, At(3, 70, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::Moved);
+  Give(input, At(3, 70, 0));
+  input.GiveAllTo(mouse);
+  mouse.SetPressAnywhereClicks(true);
+  mouse.Reset();
+  EXPECT_FALSE(mouse.PressAnywhereClicks());
+}
+
 TEST(PointerInputTest, GivingAllLeavesTheButtonsAsTheyAreNow) {
   MouseDriver mouse = DriverIn(Menu, 10, 45);
   PointerInput input;
