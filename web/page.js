@@ -535,25 +535,19 @@ var ZifferonPage = (() => {
   window.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- the pointer ----------------------------------------------------------
-  // A mouse moves the game's pointer by its movement, as the PC's mouse
-  // does, from wherever the game put it, and presses where that pointer
-  // stands; a finger or a pen has no place but where it touches. Moves are
-  // passed on while the game's pointer shows or a button is held; presses
-  // and releases always.
+  // The game's pointer is where the hand is, as in a terminal: a page cannot
+  // move the system's pointer to where the game puts its own, so that one
+  // shows there until the hand moves, and a press is where the hand is. (The
+  // page does not take the pointer for itself, Pointer Lock, which would
+  // give the mouse's movement as the PC's mouse does: Esc would leave the
+  // lock instead of reaching the game.) Moves are passed on while the game's
+  // pointer shows or a button is held; presses and releases always.
   let gamePointerShows = false;
-  let handComingIn = true;  // the mouse's next move brings it onto the picture
 
   function passPointer(event) {
     if (!Module.calledRun) return;
     const box = canvas.getBoundingClientRect();
-    if (event.pointerType === 'mouse') {
-      // The way in from elsewhere moves no pointer of the game's.
-      const [dx, dy] = handComingIn ? [0, 0] : [event.movementX || 0, event.movementY || 0];
-      handComingIn = false;
-      Module._ZifferonPointerMoved(dx, dy, box.width, box.height, event.buttons);
-    } else {
-      Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons);
-    }
+    Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons);
     inputArrived();
   }
 
@@ -569,13 +563,13 @@ var ZifferonPage = (() => {
   });
   canvas.addEventListener('pointerup', passPointer);
   canvas.addEventListener('pointercancel', passPointer);
-  canvas.addEventListener('pointerleave', () => { handComingIn = true; });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   page.showSystemPointer = (shown) => {
     gamePointerShows = !shown;
     canvas.classList.toggle('game-pointer', gamePointerShows);
   };
+  page.showHandOutside = (outside) => canvas.classList.toggle('hand-outside', outside);
 
   // --- the end --------------------------------------------------------------
   page.offerRestart = (offered) => {

@@ -59,7 +59,8 @@ bool PointerInput::Give(const Report& report, MouseDriver& mouse) {
     case Report::Kind::Place: {
       const int x = static_cast<int>(report.x);
       const int y = static_cast<int>(report.y);
-      outside = !report.onScreen || (!InWindow(mouse, x, y) && !mouse.PressAnywhereClicks());
+      outsideWindow = !report.onScreen || !InWindow(mouse, x, y);
+      outside = !report.onScreen || (outsideWindow && !mouse.PressAnywhereClicks());
       mouse.HostMoveTo(x, y);
       break;
     }

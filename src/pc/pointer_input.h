@@ -54,6 +54,11 @@ class PointerInput {
   bool ReportsWaiting() const { return !reports.empty(); }
   // The buttons the real pointer holds, as the reports given so far tell.
   int ButtonsHeldNow() const { return held; }
+  // Whether the real pointer, at the last report of its place given, was
+  // outside the driver's window or off the screen: the driver's pointer
+  // then stands at the window's nearest cell, not where the real one is,
+  // and a host shows the real one too.
+  bool OutsideWindow() const { return outsideWindow; }
 
  private:
   struct Report {
@@ -72,6 +77,7 @@ class PointerInput {
   int held = 0;  // as the reports tell
   int ignored = 0;  // held, but pressed outside the pointer's window
   int shown = 0;  // what the driver shows: held and not ignored
+  bool outsideWindow = false;  // at the last place reported
   double motionLeftX = 0;  // fractions of a virtual pixel moved
   double motionLeftY = 0;
 };

@@ -113,6 +113,12 @@ void WebHost::Present() {
     systemPointerShown = !pointerShows;
     page.ShowSystemPointer(systemPointerShown);
   }
+  // Where the hand is outside the driver's window the game's pointer waits
+  // at the window's edge: the system's pointer shows where the hand is.
+  if (handOutside != pointerInput.OutsideWindow()) {
+    handOutside = pointerInput.OutsideWindow();
+    page.ShowHandOutsidePointerWindow(handOutside);
+  }
   const bool lit = Vga::CursorBlinkOn(page.NowSeconds());
   const bool blinked = machine.screen.Cursor().visible && lit != cursorLit;
   const std::optional<Pc::TextPointer> pointerNow = machine.mouse.PointerOn(machine.screen);

@@ -96,6 +96,7 @@ class WebHost final : public Pc::Host {
   bool cursorLit = false;
   std::optional<Pc::TextPointer> pointer;  // as last painted
   bool systemPointerShown = true;
+  bool handOutside = false;  // as last told to the page
   Speech::Narrator narrator;
 };
 
