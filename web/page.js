@@ -250,7 +250,17 @@ var ZifferonPage = (() => {
   // The audio runs only while a tone is due: suspended, it costs nothing.
   // Suspended by the page, the sound is still on; the next tone resumes it.
   const SuspendAfterMs = 250;
-  let soundWanted = true;
+  // The player's choice of sound is the page's, kept in its own storage
+  // from visit to visit (none where the browser keeps nothing).
+  const SoundStorageKey = 'zifferon.sound';
+  const storedSound = (() => {
+    try {
+      return localStorage.getItem(SoundStorageKey);
+    } catch {
+      return null;
+    }
+  })();
+  let soundWanted = storedSound !== 'off';
   let audio = null;
   let audioStarted = false;  // the browser let it run once
   let lastToneEnd = 0;       // on the audio's clock
@@ -297,6 +307,7 @@ var ZifferonPage = (() => {
     if (audio.state === 'suspended') audio.resume();
   }
 
+  if (!soundWanted) soundSwitched();
   page.soundOn = () => soundWanted && audioStarted;
   page.audioState = () => (audio ? audio.state : 'none');
 
@@ -330,6 +341,11 @@ var ZifferonPage = (() => {
 
   soundButton.addEventListener('click', () => {
     soundWanted = !soundWanted;
+    try {
+      localStorage.setItem(SoundStorageKey, soundWanted ? 'on' : 'off');
+    } catch {
+      // kept for this visit only
+    }
     if (soundWanted) {
       startSound();
     } else {
