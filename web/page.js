@@ -12,6 +12,7 @@ var ZifferonPage = (() => {
   const againNotice = document.getElementById('again');
   const keysPanel = document.getElementById('keys');
   const typing = document.getElementById('typing');
+  const turnNotice = document.getElementById('turn');
 
   // The speaker at the sound host's level, each tone fading in and out over
   // a quarter of a millisecond so that it starts and stops without a click.
@@ -201,6 +202,11 @@ var ZifferonPage = (() => {
     return Math.max(1, units);
   }
 
+  // A text cell's share of the picture's width (9 of 738 pixels), and the
+  // least width of a cell, in CSS pixels, that is still read with ease.
+  const CellShareOfWidth = 9 / 738;
+  const ReadableCellPx = 6;
+
   function fitPicture() {
     // The on-screen keys go below the picture or beside it, where it then
     // is larger.
@@ -209,6 +215,13 @@ var ZifferonPage = (() => {
       const below = pictureUnits();
       game.classList.add('keys-beside');
       if (pictureUnits() <= below) game.classList.remove('keys-beside');
+    }
+    // Held upright, a phone shows the picture too small to read: turned,
+    // it is larger.
+    turnNotice.hidden = true;
+    if (!keysPanel.hidden && window.innerHeight > window.innerWidth) {
+      const cellPx = pictureUnits() * 4 / (window.devicePixelRatio || 1) * CellShareOfWidth;
+      turnNotice.hidden = cellPx >= ReadableCellPx;
     }
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
@@ -492,7 +505,7 @@ var ZifferonPage = (() => {
     button.dataset.label = label;
     button.setAttribute('aria-label', name ?? label);
     if (code) button.dataset.code = code;
-    if (span) button.style.gridColumn = `span ${span}`;
+    if (span) button.style.setProperty('--span', span);
     // Neither the focus nor a long press's selection moves to the key.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
