@@ -135,6 +135,7 @@ var ZifferonPage = (() => {
       painted: picture(paintedAt), blinkedPicture: picture(blinkedAt), x, y, blinkedNext, halfPeriodMs,
       nextMs: nowMs + delayMs, startMs: nowMs, blinked: false, onBig: false, onTop: false, timer: 0,
     };
+    followCursor((y + height / 2) / canvas.height);
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
     const left = Math.floor(x / step) * step;
@@ -198,8 +199,51 @@ var ZifferonPage = (() => {
   function pictureUnits() {
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
-    const units = Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3) / step) * step;
+    let units = Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3) / step) * step;
+    if (systemKeyboardUp()) {
+      // As wide as the stage, up to a third of the rows in its height: the
+      // part around the cursor shows, large enough to read.
+      const byWidth = Math.floor(stage.clientWidth * ratio / 4 / step) * step;
+      const rowsShown = Math.floor(stage.clientHeight * ratio * 25 / 8 / 3 / step) * step;
+      units = Math.max(units, Math.min(byWidth, rowsShown));
+    }
     return Math.max(1, units);
+  }
+
+  // --- the system keyboard up -----------------------------------------------
+  // While the system's keyboard is up (its field has the focus), the page
+  // has what is left of the screen above it: the keys the field needs
+  // besides it (Esc, Backspace, Enter, and the key that puts it away), and
+  // the picture around the cursor. A browser that leaves its layout as it
+  // was under the keyboard tells the part still seen (visualViewport); the
+  // page then keeps to that part.
+  const systemKeyboardUp = () => game.classList.contains('system-keyboard');
+  let cursorFraction = 0.5;  // the cursor's height on the picture, 0 to 1
+
+  function aroundCursor(pictureHeight, ratio, step) {
+    const shownHeight = stage.clientHeight * ratio;
+    const top = Math.min(0, Math.max(shownHeight - pictureHeight, shownHeight / 2 - cursorFraction * pictureHeight));
+    return (pictureHeight <= shownHeight ? Math.floor((shownHeight - pictureHeight) / 2 / step) * step
+                                         : Math.round(top / step) * step) / ratio + 'px';
+  }
+
+  function followCursor(fraction) {
+    if (!(fraction >= 0 && fraction <= 1)) return;
+    const moved = fraction !== cursorFraction;
+    cursorFraction = fraction;
+    if (moved && systemKeyboardUp()) fitPicture();
+  }
+
+  function followSystemKeyboard() {
+    const up = document.activeElement === typing;
+    if (up !== systemKeyboardUp()) game.classList.toggle('system-keyboard', up);
+    if (up) game.classList.remove('keys-beside');
+    const view = window.visualViewport;
+    if (view) {
+      game.style.top = `${view.offsetTop}px`;
+      game.style.height = `${view.height}px`;
+    }
+    fitPicture();
   }
 
   // A text cell's share of the picture's width (9 of 738 pixels), and the
@@ -210,7 +254,7 @@ var ZifferonPage = (() => {
   function fitPicture() {
     // The on-screen keys go below the picture or beside it, where it then
     // is larger.
-    if (!keysPanel.hidden) {
+    if (!keysPanel.hidden && !systemKeyboardUp()) {
       game.classList.remove('keys-beside');
       const below = pictureUnits();
       game.classList.add('keys-beside');
@@ -228,7 +272,7 @@ var ZifferonPage = (() => {
     const units = pictureUnits();
     const middle = (free) => Math.max(0, Math.floor(free / 2 / step) * step) / ratio + 'px';
     canvas.style.left = middle(stage.clientWidth * ratio - units * 4);
-    canvas.style.top = middle(stage.clientHeight * ratio - units * 3);
+    canvas.style.top = systemKeyboardUp() ? aroundCursor(units * 3, ratio, step) : middle(stage.clientHeight * ratio - units * 3);
     canvas.style.width = (units * 4 / ratio) + 'px';
     canvas.style.height = (units * 3 / ratio) + 'px';
     if (canvas.width === units * 4 && canvas.height === units * 3) return;
@@ -237,6 +281,12 @@ var ZifferonPage = (() => {
     if (Module.calledRun) Module._ZifferonShowPicture(canvas.width, canvas.height);
   }
   window.addEventListener('resize', fitPicture);
+  typing.addEventListener('focus', followSystemKeyboard);
+  typing.addEventListener('blur', followSystemKeyboard);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followSystemKeyboard);
+    window.visualViewport.addEventListener('scroll', followSystemKeyboard);
+  }
   // A change of zoom or of screen changes the device pixels alone.
   (function followPixelRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
