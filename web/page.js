@@ -622,11 +622,17 @@ var ZifferonPage = (() => {
   // lock instead of reaching the game.) Moves are passed on while the game's
   // pointer shows or a button is held; presses and releases always.
   let gamePointerShows = false;
+  // A finger's tap beside a small answer, within half a finger's width of
+  // it, takes the nearest of it; the game's own rules say what a tap
+  // between two answers is (none, for the slash of "y/n").
+  const FingerReachPx = 22;
 
   function passPointer(event) {
     if (!Module.calledRun) return;
     const box = canvas.getBoundingClientRect();
-    Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons);
+    const reachPx = event.pointerType === 'touch' ? FingerReachPx : 0;
+    Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons,
+                            reachPx);
     inputArrived();
   }
 

@@ -26,7 +26,16 @@ class PointerInput {
   // The real pointer at (x, y), in virtual pixels, holding buttons (the
   // driver's bits: 1 left, 2 right, 4 middle). Off the screen, (x, y) is
   // the screen's nearest point and onScreen false.
-  void PointerAt(int x, int y, bool onScreen, int buttons);
+  void PointerAt(int x, int y, bool onScreen, int buttons) { PointerAt(x, y, onScreen, buttons, Reach{}); }
+  // A finger's reach, in virtual pixels to either side of where it
+  // touches: a press that outside the driver's window still reaches into
+  // it is one on the window's nearest cell, so that a tap beside a small
+  // answer takes it.
+  struct Reach {
+    int x = 0;
+    int y = 0;
+  };
+  void PointerAt(int x, int y, bool onScreen, int buttons, Reach reach);
   // A mouse that tells its movement, as the PC's does: the driver's pointer
   // moves by (dx, dy) virtual pixels from where it stands, fractions kept
   // for the next move. A press is where the driver's pointer stands, always
@@ -67,6 +76,7 @@ class PointerInput {
     double y = 0;
     bool onScreen = true;
     int buttons = 0;
+    Reach reach{};
   };
 
   // True when the driver's buttons changed.

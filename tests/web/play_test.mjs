@@ -265,7 +265,7 @@ test("the game's pointer is where the hand is: every menu item clicked by where 
   }
 });
 
-test('a tap is a click where it touches: anywhere for any key, on the choices alone for a choice', async () => {
+test('a tap is a click where it touches: anywhere for any key, on a choice or within a finger of it for a choice', async () => {
   const { page, errors, close } = await openPage(undefined, { hasTouch: true });
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
@@ -278,6 +278,15 @@ test('a tap is a click where it touches: anywhere for any key, on the choices al
     await tapCell(page, 22, 40);
     await page.waitForTimeout(300);
     assert.equal(await textAt(page, 17, 32, 13), ' '.repeat(13));
+    // A tap within half a finger of a small answer takes the nearest of it;
+    // one farther off takes nothing.
+    await tapCell(page, 16, 36);
+    await expectText(page, 17, 32, 'Are you sure?  y/n');
+    await tapCell(page, 17, 44);
+    await page.waitForTimeout(300);
+    assert.equal(await textAt(page, 17, 32, 18), 'Are you sure?  y/n');
+    await tapCell(page, 17, 50);
+    await expectText(page, 17, 32, ' '.repeat(18));
     await tapCell(page, 12, 36);
     await expectText(page, 4, 2, 'Zifferon is a logical game');
     assert.deepEqual(errors, []);
