@@ -124,7 +124,8 @@ int RunGame(Place place, bool mute) {
     Hosts::WindowSettings settings;
 #if ZIFFERON_WITH_WINDOW_ICON
     settings.iconSize = Icon::WindowIconSize;
-    settings.iconPixels = {Icon::WindowIconPixels, static_cast<std::size_t>(Icon::WindowIconSize * Icon::WindowIconSize)};
+    const auto iconPixelCount = static_cast<std::size_t>(Icon::WindowIconSize * Icon::WindowIconSize);
+    settings.iconPixels = {Icon::WindowIconPixels, iconPixelCount};
 #endif
     return Play<Hosts::WindowHost>(mute, settings);
   }

@@ -359,8 +359,11 @@ void WindowHost::Present() {
   const Vga::Rect changed = w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
   screen.ClearChanges();
   w.Show(changed);
-  // The system's pointer gives way to the game's over the picture.
-  w.ShowSystemPointer(!(machine.mouse.PointerVisible() && w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY)));
+  // The system's pointer gives way to the game's over the picture, but
+  // where it is outside the driver's window and the game's waits at the
+  // window's edge.
+  const bool overPicture = w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY);
+  w.ShowSystemPointer(!(machine.mouse.PointerVisible() && overPicture && !w.pointer.OutsideWindow()));
 }
 
 bool WindowHost::TakeInput() {
