@@ -2,8 +2,8 @@
 // keys, clicks, the quit and a new start, and the tones of a round.
 import assert from 'node:assert/strict';
 import {
-  cellPoint, clickCell, expectPointerAt, expectText, offPicture, openPage, pitchOf, playTurn, pointerCell, secondsOf,
-  snapshot, tapCell, test, textAt, tones,
+  cellPoint, clickCell, expectPointerAt, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, test,
+  textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {
