@@ -1,6 +1,7 @@
 // zifferon: starts the game in the terminal it was run from, or in a window
 // of its own, or as plain lines of text for a screen reader.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,14 @@
 #include "hosts/window/window_host.h"
 #endif
 #include "pc/machine.h"
+
+#if ZIFFERON_WITH_WINDOW_ICON
+// Drawn at build time by zifferon_icon (tools/).
+namespace Icon {
+extern const int WindowIconSize;
+extern const std::uint32_t WindowIconPixels[];
+}  // namespace Icon
+#endif
 
 namespace {
 
@@ -112,7 +121,13 @@ int RunGame(Place place, bool mute) {
     place = Place::Window;
   }
   if (place == Place::Window) {
-    return Play<Hosts::WindowHost>(mute, Hosts::WindowSettings{});
+    Hosts::WindowSettings settings;
+#if ZIFFERON_WITH_WINDOW_ICON
+    settings.iconSize = Icon::WindowIconSize;
+    const auto iconPixelCount = static_cast<std::size_t>(Icon::WindowIconSize * Icon::WindowIconSize);
+    settings.iconPixels = {Icon::WindowIconPixels, iconPixelCount};
+#endif
+    return Play<Hosts::WindowHost>(mute, settings);
   }
 #else
   static_cast<void>(place);

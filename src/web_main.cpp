@@ -38,14 +38,16 @@ EMSCRIPTEN_KEEPALIVE int ZifferonKeyDown(int modifiers) {
   return host->KeyDown(Hosts::PageKey{code, key, modifiers}) ? 1 : 0;
 }
 
-// A finger or a pen at a point of the picture, shown shownWidth by
-// shownHeight large.
+// A pointer at a point of the picture, shown shownWidth by shownHeight
+// large; a finger reaches reachPx CSS pixels to either side.
 EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double shownWidth,
-                                          double shownHeight, int buttons) {
+                                          double shownHeight, int buttons, double reachPx) {
   Hosts::WebHost* host = Hosts::WebHost::Current();
   if (host == nullptr) return;
+  const Hosts::DriverMotion reach = Hosts::DriverMotionOf(reachPx, reachPx, shownWidth, shownHeight);
   host->PointerAt(Hosts::DriverPointAt(offsetX, offsetY, shownWidth, shownHeight),
-                  Hosts::OnPicture(offsetX, offsetY, shownWidth, shownHeight), buttons & 7);
+                  Hosts::OnPicture(offsetX, offsetY, shownWidth, shownHeight), buttons & 7,
+                  Pc::PointerInput::Reach{static_cast<int>(reach.dx), static_cast<int>(reach.dy)});
 }
 
 // A mouse moved by its movement over the picture shown so large.

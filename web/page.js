@@ -12,6 +12,7 @@ var ZifferonPage = (() => {
   const againNotice = document.getElementById('again');
   const keysPanel = document.getElementById('keys');
   const typing = document.getElementById('typing');
+  const turnNotice = document.getElementById('turn');
 
   // The speaker at the sound host's level, each tone fading in and out over
   // a quarter of a millisecond so that it starts and stops without a click.
@@ -134,6 +135,7 @@ var ZifferonPage = (() => {
       painted: picture(paintedAt), blinkedPicture: picture(blinkedAt), x, y, blinkedNext, halfPeriodMs,
       nextMs: nowMs + delayMs, startMs: nowMs, blinked: false, onBig: false, onTop: false, timer: 0,
     };
+    followCursor((y + height / 2) / canvas.height);
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
     const left = Math.floor(x / step) * step;
@@ -197,25 +199,80 @@ var ZifferonPage = (() => {
   function pictureUnits() {
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
-    const units = Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3) / step) * step;
+    let units = Math.floor(Math.min(stage.clientWidth * ratio / 4, stage.clientHeight * ratio / 3) / step) * step;
+    if (systemKeyboardUp()) {
+      // As wide as the stage, up to a third of the rows in its height: the
+      // part around the cursor shows, large enough to read.
+      const byWidth = Math.floor(stage.clientWidth * ratio / 4 / step) * step;
+      const rowsShown = Math.floor(stage.clientHeight * ratio * 25 / 8 / 3 / step) * step;
+      units = Math.max(units, Math.min(byWidth, rowsShown));
+    }
     return Math.max(1, units);
   }
+
+  // --- the system keyboard up -----------------------------------------------
+  // While the system's keyboard is up (its field has the focus), the page
+  // has what is left of the screen above it: the keys the field needs
+  // besides it (Esc, Backspace, Enter, and the key that puts it away), and
+  // the picture around the cursor. A browser that leaves its layout as it
+  // was under the keyboard tells the part still seen (visualViewport); the
+  // page then keeps to that part.
+  const systemKeyboardUp = () => game.classList.contains('system-keyboard');
+  let cursorFraction = 0.5;  // the cursor's height on the picture, 0 to 1
+
+  function aroundCursor(pictureHeight, ratio, step) {
+    const shownHeight = stage.clientHeight * ratio;
+    const top = Math.min(0, Math.max(shownHeight - pictureHeight, shownHeight / 2 - cursorFraction * pictureHeight));
+    return (pictureHeight <= shownHeight ? Math.floor((shownHeight - pictureHeight) / 2 / step) * step
+                                         : Math.round(top / step) * step) / ratio + 'px';
+  }
+
+  function followCursor(fraction) {
+    if (!(fraction >= 0 && fraction <= 1)) return;
+    const moved = fraction !== cursorFraction;
+    cursorFraction = fraction;
+    if (moved && systemKeyboardUp()) fitPicture();
+  }
+
+  function followSystemKeyboard() {
+    const up = document.activeElement === typing;
+    if (up !== systemKeyboardUp()) game.classList.toggle('system-keyboard', up);
+    if (up) game.classList.remove('keys-beside');
+    const view = window.visualViewport;
+    if (view) {
+      game.style.top = `${view.offsetTop}px`;
+      game.style.height = `${view.height}px`;
+    }
+    fitPicture();
+  }
+
+  // A text cell's share of the picture's width (9 of 738 pixels), and the
+  // least width of a cell, in CSS pixels, that is still read with ease.
+  const CellShareOfWidth = 9 / 738;
+  const ReadableCellPx = 6;
 
   function fitPicture() {
     // The on-screen keys go below the picture or beside it, where it then
     // is larger.
-    if (!keysPanel.hidden) {
+    if (!keysPanel.hidden && !systemKeyboardUp()) {
       game.classList.remove('keys-beside');
       const below = pictureUnits();
       game.classList.add('keys-beside');
       if (pictureUnits() <= below) game.classList.remove('keys-beside');
+    }
+    // Held upright, a phone shows the picture too small to read: turned,
+    // it is larger.
+    turnNotice.hidden = true;
+    if (!keysPanel.hidden && window.innerHeight > window.innerWidth) {
+      const cellPx = pictureUnits() * 4 / (window.devicePixelRatio || 1) * CellShareOfWidth;
+      turnNotice.hidden = cellPx >= ReadableCellPx;
     }
     const ratio = window.devicePixelRatio || 1;
     const step = layoutStep(ratio);
     const units = pictureUnits();
     const middle = (free) => Math.max(0, Math.floor(free / 2 / step) * step) / ratio + 'px';
     canvas.style.left = middle(stage.clientWidth * ratio - units * 4);
-    canvas.style.top = middle(stage.clientHeight * ratio - units * 3);
+    canvas.style.top = systemKeyboardUp() ? aroundCursor(units * 3, ratio, step) : middle(stage.clientHeight * ratio - units * 3);
     canvas.style.width = (units * 4 / ratio) + 'px';
     canvas.style.height = (units * 3 / ratio) + 'px';
     if (canvas.width === units * 4 && canvas.height === units * 3) return;
@@ -224,6 +281,12 @@ var ZifferonPage = (() => {
     if (Module.calledRun) Module._ZifferonShowPicture(canvas.width, canvas.height);
   }
   window.addEventListener('resize', fitPicture);
+  typing.addEventListener('focus', followSystemKeyboard);
+  typing.addEventListener('blur', followSystemKeyboard);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followSystemKeyboard);
+    window.visualViewport.addEventListener('scroll', followSystemKeyboard);
+  }
   // A change of zoom or of screen changes the device pixels alone.
   (function followPixelRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
@@ -250,7 +313,17 @@ var ZifferonPage = (() => {
   // The audio runs only while a tone is due: suspended, it costs nothing.
   // Suspended by the page, the sound is still on; the next tone resumes it.
   const SuspendAfterMs = 250;
-  let soundWanted = true;
+  // The player's choice of sound is the page's, kept in its own storage
+  // from visit to visit (none where the browser keeps nothing).
+  const SoundStorageKey = 'zifferon.sound';
+  const storedSound = (() => {
+    try {
+      return localStorage.getItem(SoundStorageKey);
+    } catch {
+      return null;
+    }
+  })();
+  let soundWanted = storedSound !== 'off';
   let audio = null;
   let audioStarted = false;  // the browser let it run once
   let lastToneEnd = 0;       // on the audio's clock
@@ -297,6 +370,7 @@ var ZifferonPage = (() => {
     if (audio.state === 'suspended') audio.resume();
   }
 
+  if (!soundWanted) soundSwitched();
   page.soundOn = () => soundWanted && audioStarted;
   page.audioState = () => (audio ? audio.state : 'none');
 
@@ -330,6 +404,11 @@ var ZifferonPage = (() => {
 
   soundButton.addEventListener('click', () => {
     soundWanted = !soundWanted;
+    try {
+      localStorage.setItem(SoundStorageKey, soundWanted ? 'on' : 'off');
+    } catch {
+      // kept for this visit only
+    }
     if (soundWanted) {
       startSound();
     } else {
@@ -476,7 +555,7 @@ var ZifferonPage = (() => {
     button.dataset.label = label;
     button.setAttribute('aria-label', name ?? label);
     if (code) button.dataset.code = code;
-    if (span) button.style.gridColumn = `span ${span}`;
+    if (span) button.style.setProperty('--span', span);
     // Neither the focus nor a long press's selection moves to the key.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
@@ -535,25 +614,25 @@ var ZifferonPage = (() => {
   window.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- the pointer ----------------------------------------------------------
-  // A mouse moves the game's pointer by its movement, as the PC's mouse
-  // does, from wherever the game put it, and presses where that pointer
-  // stands; a finger or a pen has no place but where it touches. Moves are
-  // passed on while the game's pointer shows or a button is held; presses
-  // and releases always.
+  // The game's pointer is where the hand is, as in a terminal: a page cannot
+  // move the system's pointer to where the game puts its own, so that one
+  // shows there until the hand moves, and a press is where the hand is. (The
+  // page does not take the pointer for itself, Pointer Lock, which would
+  // give the mouse's movement as the PC's mouse does: Esc would leave the
+  // lock instead of reaching the game.) Moves are passed on while the game's
+  // pointer shows or a button is held; presses and releases always.
   let gamePointerShows = false;
-  let handComingIn = true;  // the mouse's next move brings it onto the picture
+  // A finger's tap beside a small answer, within half a finger's width of
+  // it, takes the nearest of it; the game's own rules say what a tap
+  // between two answers is (none, for the slash of "y/n").
+  const FingerReachPx = 22;
 
   function passPointer(event) {
     if (!Module.calledRun) return;
     const box = canvas.getBoundingClientRect();
-    if (event.pointerType === 'mouse') {
-      // The way in from elsewhere moves no pointer of the game's.
-      const [dx, dy] = handComingIn ? [0, 0] : [event.movementX || 0, event.movementY || 0];
-      handComingIn = false;
-      Module._ZifferonPointerMoved(dx, dy, box.width, box.height, event.buttons);
-    } else {
-      Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons);
-    }
+    const reachPx = event.pointerType === 'touch' ? FingerReachPx : 0;
+    Module._ZifferonPointer(event.clientX - box.left, event.clientY - box.top, box.width, box.height, event.buttons,
+                            reachPx);
     inputArrived();
   }
 
@@ -569,13 +648,13 @@ var ZifferonPage = (() => {
   });
   canvas.addEventListener('pointerup', passPointer);
   canvas.addEventListener('pointercancel', passPointer);
-  canvas.addEventListener('pointerleave', () => { handComingIn = true; });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   page.showSystemPointer = (shown) => {
     gamePointerShows = !shown;
     canvas.classList.toggle('game-pointer', gamePointerShows);
   };
+  page.showHandOutside = (outside) => canvas.classList.toggle('hand-outside', outside);
 
   // --- the end --------------------------------------------------------------
   page.offerRestart = (offered) => {

@@ -42,6 +42,11 @@ void HideMouseCursor();
 void ReadMouse();
 void SetMousePosition(int row, int column);
 void SetMouseWindow(int top, int left, int bottom, int right);
+// While on, a press wherever the real pointer is (a terminal's, a page's
+// pointer can leave the window) is a click inside the window, as every click
+// of a PC's mouse is; while off, only a press inside the window is one. The
+// waits for any key or click turn it on while they wait.
+void TakeClicksAnywhere(bool on);
 
 // Pixel and cell coordinates: 8 virtual pixels per cell in both directions.
 int PixelToCell(int pixel);

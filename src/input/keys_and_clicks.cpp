@@ -70,14 +70,20 @@ void GetKeyOrClick() {
   ClickTone();
 }
 
+// Where the click is means nothing here: any click goes on, wherever the
+// real pointer is.
 void WaitKeyOrClick() {
   FlushKeyboard();
-  if (Input.MouseEnabled) ShowMouseCursor();
+  if (Input.MouseEnabled) {
+    ShowMouseCursor();
+    TakeClicksAnywhere(true);
+  }
   WaitForKeyOrButton();
   if (Input.MouseEnabled) {
     HideMouseCursor();
     Input.MouseClicked = Input.MouseButtons != 0;
     WaitForButtonsReleased();
+    TakeClicksAnywhere(false);
   }
   ReadKey();
 }

@@ -48,4 +48,9 @@ void SetMouseWindow(int top, int left, int bottom, int right) {
   Driver().SetHorizontalLimits(CellToPixel(left), CellToPixel(right));
 }
 
+// Not a request of the PC's driver, whose pointer cannot leave its window:
+// on a host whose pointer can, a press outside the window counts only while
+// this is on.
+void TakeClicksAnywhere(bool on) { Driver().SetPressAnywhereClicks(on); }
+
 }  // namespace Zifferon

@@ -46,7 +46,8 @@
 // What the PC decides from that, and no host again:
 //   - what the mouse driver shows (Pc::PointerInput): the pointer held
 //     inside the driver's window; a press while the real pointer is outside
-//     it is no click, nor is its release; the buttons held; one change of
+//     it is no click, nor is its release, but while the game waits for any
+//     click (MouseDriver::PressAnywhereClicks); the buttons held; one change of
 //     the buttons handed over per take, so that a press and its release
 //     reported together are both seen;
 //   - how long a wait may sleep while the host blinks the cursor (its

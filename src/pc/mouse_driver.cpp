@@ -19,6 +19,7 @@ int MouseDriver::Reset() {
   x = 320;
   y = 100;
   textMasks = {};
+  pressAnywhereClicks = false;
   return (installed && mousePresent) ? -1 : 0;
 }
 

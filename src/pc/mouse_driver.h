@@ -90,6 +90,17 @@ class MouseDriver {
   void HostMoveBy(int dx, int dy) { HostMoveTo(x + dx, y + dy); }
   void HostSetButtons(int newButtons) { buttons = newButtons; }
 
+  // A PC's mouse cannot leave the driver's window, so every click lands
+  // inside it. A host's real pointer can (a terminal's, a window's, a
+  // page's), and a press made out there is no click (Pc::PointerInput), so
+  // that a stray click, or one that only brings the focus, chooses nothing.
+  // A wait that takes any click, wherever it is, says so here while it
+  // waits: a press anywhere on the screen is then a click, the pointer held
+  // inside the window as the PC's would be. Not one of INT 33h's requests;
+  // a reset turns it off.
+  void SetPressAnywhereClicks(bool on) { pressAnywhereClicks = on; }
+  bool PressAnywhereClicks() const { return pressAnywhereClicks; }
+
   // Virtual pixels and text cells (1-based). A cell is 8 pixels square: the
   // text screen's 25 rows take 200 pixels.
   static constexpr int PixelsPerCell = 8;
@@ -114,6 +125,7 @@ class MouseDriver {
   int minY = 0;
   int maxY = MaxY;
   TextPointerMasks textMasks;
+  bool pressAnywhereClicks = false;
 };
 
 }  // namespace Pc

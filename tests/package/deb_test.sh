@@ -39,6 +39,8 @@ if [ -f "$page" ]; then
     fail "man exited $?"
   [ -z "$warnings" ] || fail "man page warnings: $warnings"
   grep -q "EXIT STATUS" "$work/page.txt" || fail "man page does not render"
+  # A font macro given plain words glues them: no such run of letters.
+  glued=$(grep -E '[[:alpha:]),.;]{26,}' "$work/page.txt") && fail "man page glues words: $glued"
   # Every option that --help names is in the manual page, and the other way round.
   help_options=$("$root/usr/games/zifferon" --help | grep -oE '^ +--[a-z-]+' | tr -d ' ' | sort)
   page_options=$(zcat "$page" | sed -n '/^\.SH OPTIONS/,/^\.SH /p' | grep -oE '^\.B \\-\\-[a-z-]+' |

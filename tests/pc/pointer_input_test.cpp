@@ -155,6 +155,59 @@ TEST(PointerInputTest, ReportsBecomeTheDriversPointerAndClicksTakeByTake) {
   }
 }
 
+TEST(PointerInputTest, WhileAnyClickGoesOnAPressAnywhereOnTheScreenIsOneHeldInsideTheWindow) {
+  MouseDriver mouse = DriverIn(Menu, 10, 45);
+  mouse.SetPressAnywhereClicks(true);
+  PointerInput input;
+  Give(input, At(3, 70, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::ButtonsChanged);
+  EXPECT_EQ(Describe(mouse), "buttons 1 at 10,47");
+  Give(input, At(3, 70, 0));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::ButtonsChanged);
+  // Beside the screen a press is still none.
+  Give(input, Off(25, 80, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::Moved);
+  Give(input, Off(25, 80, 0));
+  input.GiveAllTo(mouse);
+  // Once the wait is over, a press outside is no click again; a reset
+  // turns the rule off too.
+  mouse.SetPressAnywhereClicks(false);
+  Give(input, At(3, 70, 1));
+  EXPECT_EQ(input.GiveTo(mouse), Taken::Moved);
+  Give(input, At(3, 70, 0));
+  input.GiveAllTo(mouse);
+  mouse.SetPressAnywhereClicks(true);
+  mouse.Reset();
+  EXPECT_FALSE(mouse.PressAnywhereClicks());
+}
+
+TEST(PointerInputTest, AFingersPressBesideTheWindowWithinItsReachIsOneOnTheNearestCell) {
+  constexpr Window YesOrNo{17, 47, 17, 49};
+  constexpr PointerInput::Reach OneCell{8, 8};
+  struct Case {
+    const char* name;
+    int row, column;
+    PointerInput::Reach reach;
+    const char* expected;  // the take's result, or "none"
+  };
+  const Case cases[] = {
+      {"a cell left of the y: the y", 17, 46, OneCell, "buttons 1 at 17,47"},
+      {"a cell right of the n: the n", 17, 50, OneCell, "buttons 1 at 17,49"},
+      {"a row below the slash: the slash", 18, 48, OneCell, "buttons 1 at 17,48"},
+      {"a cell beyond the reach: none", 17, 45, OneCell, "none"},
+      {"two rows above: none", 15, 47, OneCell, "none"},
+      {"a mouse, no reach: none a cell left", 17, 46, {}, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseDriver mouse = DriverIn(YesOrNo, 17, 48);
+    PointerInput input;
+    input.PointerAt(MouseDriver::CellToPixelX(c.column), MouseDriver::CellToPixelY(c.row), true, 1, c.reach);
+    const Taken taken = input.GiveTo(mouse);
+    EXPECT_EQ(taken == Taken::ButtonsChanged ? Describe(mouse) : "none", c.expected);
+  }
+}
+
 TEST(PointerInputTest, GivingAllLeavesTheButtonsAsTheyAreNow) {
   MouseDriver mouse = DriverIn(Menu, 10, 45);
   PointerInput input;

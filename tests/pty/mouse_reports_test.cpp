@@ -61,5 +61,24 @@ TEST(MouseReports, AReleaseReadWithTheNextMoveLetsTheButtonGo) {
   }
 }
 
+TEST(MouseReports, AnyClickGoesOnWhereverItIsAndTheMenuTakesClicksOnItsItemsOnly) {
+  PtySession session(ZIFFERON_BINARY, Terminal(25, 80));
+  ASSERT_TRUE(session.WaitForText(4, 5, "Mouse support is active!", TimeoutSeconds));
+  session.WriteInput("y");
+  ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
+  // The middle of the screen, far from the prompt: the title goes on.
+  session.WriteInput(SgrReport(Left, false, 12, 40) + SgrReport(Left, true, 12, 40));
+  ASSERT_TRUE(session.WaitForText(16, 32, "Quit the Program", TimeoutSeconds)) << session.RowText(25);
+  // Below the menu's items, where the game's pointer stays on the last
+  // item's row: no click. A key afterwards shows the menu still waiting.
+  session.WriteInput(SgrReport(Moved, false, 21, 40) + SgrReport(Left, false, 21, 40) + SgrReport(Left, true, 21, 40));
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  EXPECT_EQ(session.RowText(17).find("Are you sure?"), std::string::npos) << session.RowText(17);
+  session.WriteInput("\x1b[A");  // Up to the last item
+  session.WaitForQuiet(0.3, TimeoutSeconds);
+  session.WriteInput("\r");
+  EXPECT_TRUE(session.WaitForText(17, 32, "Are you sure?  y/n", TimeoutSeconds)) << ScreenWords(session);
+}
+
 }  // namespace
 }  // namespace PtyTest

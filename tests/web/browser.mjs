@@ -138,30 +138,16 @@ export async function cellPoint(page, row, column) {
   return { x: box.x + x * box.width / picture.width, y: box.y + y * box.height / picture.height };
 }
 
-// Where a point of the mouse driver's 640x200 lies on the page.
-async function driverPoint(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  const { picture } = await snapshot(page);
-  const pictureX = picture.textLeft + (x + 0.5) * picture.textWidth / 640;
-  const pictureY = picture.textTop + (y + 0.5) * picture.textHeight / 200;
-  return { x: box.x + pictureX * box.width / picture.width, y: box.y + pictureY * box.height / picture.height };
-}
-
 // A point of the page below the picture.
 export async function offPicture(page) {
   const box = await page.locator('#screen').boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height + 5 };
 }
 
-// The mouse moves the game's pointer by its movement: the hand comes onto
-// the picture over the game's pointer, then moves to the cell's middle.
+// The game's pointer is where the hand is: the hand moves to the cell's
+// middle.
 export async function moveToCell(page, row, column) {
-  const { pointer } = await snapshot(page);
-  const from = await driverPoint(page, pointer.x, pointer.y);
   const to = await cellPoint(page, row, column);
-  const off = await offPicture(page);
-  await page.mouse.move(off.x, off.y);
-  await page.mouse.move(from.x, from.y);
   await page.mouse.move(to.x, to.y);
 }
 

@@ -2,8 +2,8 @@
 // keys, clicks, the quit and a new start, and the tones of a round.
 import assert from 'node:assert/strict';
 import {
-  cellPoint, clickCell, expectPointerAt, expectText, offPicture, openPage, pitchOf, playTurn, pointerCell, secondsOf,
-  snapshot, tapCell, test, textAt, tones,
+  cellPoint, clickCell, expectPointerAt, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, test,
+  textAt, tones,
 } from './browser.mjs';
 
 async function pastTitleWithoutMouse(page) {
@@ -202,60 +202,91 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
   }
 });
 
-test("the mouse moves the game's pointer from where the game put it", async () => {
+test("the game's pointer is where the hand is: every menu item clicked by where the hand rests", async () => {
   const { page, errors, close } = await openPage();
   try {
+    const canvas = page.locator('#screen');
+    const systemPointerShown = () => canvas.evaluate((element) => getComputedStyle(element).cursor !== 'none');
+    const handAt = async (row, column) => {
+      const { x, y } = await cellPoint(page, row, column);
+      await page.mouse.move(x, y);
+    };
+    const click = async (row, column) => {
+      await handAt(row, column);
+      await page.mouse.down();
+      await page.mouse.up();
+    };
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.keyboard.press('y');
     await expectText(page, 25, 2, 'Press any key to continue...');
-    await page.keyboard.press('Space');
+    // Any click goes on, in the middle of the screen too.
+    await click(12, 40);
     await expectText(page, 10, 32, 'Play the Game');
+    // Where the game puts its pointer it shows, until the hand moves.
     await expectPointerAt(page, 10, 45, 'the menu');
-
-    // The hand comes onto the picture and moves down to rest on row 14: the
-    // game's pointer goes as far down from its place.
-    const [row13, row14] = [await cellPoint(page, 13, 40), await cellPoint(page, 14, 40)];
-    await page.mouse.move(row13.x, row13.y);
-    await page.mouse.move(row14.x, row14.y);
-    await expectPointerAt(page, 11, 45, 'a row down');
-    // After a key the menu puts its pointer back.
-    await page.keyboard.press('ArrowDown');
-    await page.waitForFunction(() => window.zifferonTest.snapshot().attributes[11][31] === 0x70);
-    await expectPointerAt(page, 10, 45, 'after Down');
-    assert.deepEqual(await pointerCell(page), [10, 45]);
-    const right = await cellPoint(page, 14, 41);
-    await page.mouse.move(right.x, right.y);
-    await expectPointerAt(page, 10, 46, 'a cell to the right');
-
-    // Off the picture and back in elsewhere: the game's pointer stays.
-    const off = await offPicture(page);
-    const elsewhere = await cellPoint(page, 20, 70);
-    await page.mouse.move(off.x, off.y);
-    await page.mouse.move(elsewhere.x, elsewhere.y);
-    await page.waitForTimeout(200);
-    assert.deepEqual(await pointerCell(page), [10, 46]);
-    // A press is a click where the game's pointer stands: on "Play the Game".
+    await handAt(12, 36);
+    await expectPointerAt(page, 12, 36, 'the hand on "Instructions"');
+    assert.equal(await systemPointerShown(), false);
     await page.mouse.down();
     await page.mouse.up();
+    await expectText(page, 4, 2, 'Zifferon is a logical game');
+    await click(12, 40);
+    await expectText(page, 10, 32, 'Play the Game');
+
+    // Below the items the game's pointer waits on the last item's row and
+    // the system's pointer shows where the hand is; a press there is none.
+    await handAt(21, 40);
+    await expectPointerAt(page, 16, 40, 'the hand below the items');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('screen')).cursor !== 'none');
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForTimeout(200);
+    assert.equal(await textAt(page, 17, 32, 13), ' '.repeat(13));
+    await click(16, 36);
+    await expectText(page, 17, 32, 'Are you sure?  y/n');
+    // Beside "y/n" is no answer; the n is.
+    await click(17, 52);
+    await click(17, 44);
+    await page.waitForTimeout(200);
+    assert.equal(await textAt(page, 17, 32, 18), 'Are you sure?  y/n');
+    await click(17, 49);
+    await expectText(page, 17, 32, ' '.repeat(18));
+
+    await click(10, 36);
     await expectText(page, 14, 34, 'How many players?');
+    await click(8, 20);
+    await page.waitForTimeout(200);
+    assert.equal(await textAt(page, 14, 51, 2), '  ');
+    await click(15, 36);
+    await expectText(page, 14, 51, ' 2');
     assert.deepEqual(errors, []);
   } finally {
     await close();
   }
 });
 
-test('a tap is a click where it touches, and none outside the pointer\'s window', async () => {
+test('a tap is a click where it touches: anywhere for any key, on a choice or within a finger of it for a choice', async () => {
   const { page, errors, close } = await openPage(undefined, { hasTouch: true });
   try {
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.keyboard.press('y');
     await expectText(page, 25, 2, 'Press any key to continue...');
-    // The title's prompt takes a click on its own row only.
+    // The title's prompt takes a tap anywhere on the screen.
     await tapCell(page, 5, 10);
-    await page.waitForTimeout(300);
-    assert.equal(await textAt(page, 25, 2, 28), 'Press any key to continue...');
-    await tapCell(page, 25, 10);
     await expectText(page, 10, 32, 'Play the Game');
+    // The menu takes a tap on its items only.
+    await tapCell(page, 22, 40);
+    await page.waitForTimeout(300);
+    assert.equal(await textAt(page, 17, 32, 13), ' '.repeat(13));
+    // A tap within half a finger of a small answer takes the nearest of it;
+    // one farther off takes nothing.
+    await tapCell(page, 16, 36);
+    await expectText(page, 17, 32, 'Are you sure?  y/n');
+    await tapCell(page, 17, 44);
+    await page.waitForTimeout(300);
+    assert.equal(await textAt(page, 17, 32, 18), 'Are you sure?  y/n');
+    await tapCell(page, 17, 50);
+    await expectText(page, 17, 32, ' '.repeat(18));
     await tapCell(page, 12, 36);
     await expectText(page, 4, 2, 'Zifferon is a logical game');
     assert.deepEqual(errors, []);

@@ -173,18 +173,49 @@ TEST_F(WindowProgramTest, FromTheTitleToTheMenuAndOutWithClicks) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_title"));
-  // The question takes keys only; the title's last prompt takes a click.
+  // The question takes keys only; the title's last prompt takes a click
+  // anywhere, the middle of the screen too.
   ASSERT_EQ(Keys({"y"}), 0);
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y'); }));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_mouse_in_use"));
-  ASSERT_NO_FATAL_FAILURE(ClickCell(25, 10));
-  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y').Click(25, 10); }));
+  ASSERT_NO_FATAL_FAILURE(ClickCell(12, 40));
+  const auto pressAt = [](Hosts::HeadlessHost& game, int row, int column) {
+    game.RealPointer(row, column, 0).RealPointer(row, column, 1).RealPointer(row, column, 0);
+  };
+  const auto toMenu = [&](Hosts::HeadlessHost& game) {
+    game.Key('y');
+    pressAt(game, 12, 40);
+  };
+  ASSERT_NO_FATAL_FAILURE(Replay(toMenu));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_menu"));
+  // The menu's items take a click on them only: one below them is none.
+  ASSERT_NO_FATAL_FAILURE(ClickCell(21, 40));
+  ASSERT_NO_FATAL_FAILURE(Replay([&](Hosts::HeadlessHost& game) {
+    toMenu(game);
+    pressAt(game, 21, 40);
+  }));
+  EXPECT_EQ(Text(17, 32, 13), std::string(13, ' '));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_menu_below"));
   ASSERT_NO_FATAL_FAILURE(ClickCell(16, 35));
-  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost& game) { game.Key('y').Click(25, 10).Click(16, 35); }));
+  ASSERT_NO_FATAL_FAILURE(Replay([&](Hosts::HeadlessHost& game) {
+    toMenu(game);
+    pressAt(game, 21, 40);
+    pressAt(game, 16, 35);
+  }));
   EXPECT_EQ(Text(17, 47, 3), "y/n");
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("clicks_are_you_sure"));
   ASSERT_NO_FATAL_FAILURE(ClickCell(17, 47));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+TEST_F(WindowProgramTest, TheWindowHasTheGamesIconAndTheDesktopEntrysClass) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::string said;
+  ASSERT_EQ(XvfbTest::Run({"xprop", "-id", window->id, "WM_CLASS", "_NET_WM_ICON"}, &said), 0) << "is xprop installed?";
+  EXPECT_NE(said.find("WM_CLASS(STRING) = \"org.zifferon.Zifferon\", \"org.zifferon.Zifferon\""), std::string::npos)
+      << said.substr(0, 200);
+  EXPECT_NE(said.find("Icon (96 x 96)"), std::string::npos) << said.substr(0, 200);
+  ASSERT_TRUE(XvfbTest::RequestClose(*window));
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
 }
 

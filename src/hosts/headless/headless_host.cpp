@@ -58,6 +58,17 @@ HeadlessHost& HeadlessHost::Release() { return Press(0); }
 
 HeadlessHost& HeadlessHost::Click(int row, int column) { return MoveTo(row, column).Press().Release(); }
 
+HeadlessHost& HeadlessHost::RealPointer(int row, int column, int buttons, bool onScreen) {
+  Step step;
+  step.kind = Step::Kind::RealPointer;
+  step.x = Pc::MouseDriver::CellToPixelX(column);
+  step.y = Pc::MouseDriver::CellToPixelY(row);
+  step.buttons = buttons;
+  step.onScreen = onScreen;
+  script.push_back(step);
+  return *this;
+}
+
 HeadlessHost& HeadlessHost::Pass(double seconds) {
   Step step;
   step.kind = Step::Kind::Pass;
@@ -89,6 +100,10 @@ void HeadlessHost::WaitForInput() {
         break;
       case Step::Kind::Buttons:
         machine.mouse.HostSetButtons(step.buttons);
+        break;
+      case Step::Kind::RealPointer:
+        pointer.PointerAt(step.x, step.y, step.onScreen, step.buttons);
+        pointer.GiveAllTo(machine.mouse);
         break;
     }
     nowSeconds += SecondsPerInput;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/pointer_input.h"
 
 namespace Hosts {
 
@@ -39,6 +40,11 @@ class HeadlessHost final : public Pc::Host {
   HeadlessHost& Press(int buttons = 1);
   HeadlessHost& Release();
   HeadlessHost& Click(int row, int column);  // move, press, release
+  // The real pointer of a host whose pointer can leave the mouse's window
+  // (a terminal's, a window's, a page's) at a cell, on the screen or off it
+  // (at its nearest cell), holding buttons: reported through
+  // Pc::PointerInput, as such a host reports it, and not set past it.
+  HeadlessHost& RealPointer(int row, int column, int buttons, bool onScreen = true);
   HeadlessHost& Pass(double seconds);        // the clock moves on
   bool ScriptLeft() const { return !script.empty(); }
   // Asked for more script whenever it is spent, before the host gives up:
@@ -70,16 +76,18 @@ class HeadlessHost final : public Pc::Host {
 
  private:
   struct Step {
-    enum class Kind { Key, Move, Buttons, Pass } kind = Kind::Key;
+    enum class Kind { Key, Move, Buttons, RealPointer, Pass } kind = Kind::Key;
     Pc::BiosKey key;
     int x = 0;
     int y = 0;
     int buttons = 0;
+    bool onScreen = true;
     double seconds = 0;
   };
 
   Pc::Machine& machine;
   std::deque<Step> script;
+  Pc::PointerInput pointer;  // the real pointer's reports, for RealPointer
   std::function<bool(HeadlessHost&)> scriptRefill;
   std::vector<Pc::Note> tones;
   int bells = 0;

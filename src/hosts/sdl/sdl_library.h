@@ -38,6 +38,9 @@ extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL
   X(CloseAudioDevice)         \
   X(GetDisplayUsableBounds)   \
   X(CreateWindow)             \
+  X(SetWindowIcon)            \
+  X(CreateRGBSurfaceWithFormatFrom) \
+  X(FreeSurface)              \
   X(DestroyWindow)            \
   X(GetWindowFlags)           \
   X(SetWindowFullscreen)      \

@@ -50,6 +50,9 @@ class Page {
   // The browser's own pointer over the picture, hidden while the game's
   // pointer shows.
   virtual void ShowSystemPointer(bool shown) = 0;
+  // Whether the hand is outside the mouse driver's window, the game's
+  // pointer held at its edge: the browser's pointer then shows as well.
+  virtual void ShowHandOutsidePointerWindow(bool outside) { static_cast<void>(outside); }
   // The program has ended: the page offers to start it again.
   virtual void OfferRestart(bool offered) = 0;
   // What changed on the screen since the last wait, as the lines a screen

@@ -52,12 +52,12 @@ bool WebHost::KeyDown(const PageKey& key) {
   return true;
 }
 
-void WebHost::PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons) {
-  QueuePointer(Event{Event::Kind::Place, {}, double(point.x), double(point.y), onScreen, buttons});
+void WebHost::PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc::PointerInput::Reach reach) {
+  QueuePointer(Event{Event::Kind::Place, {}, double(point.x), double(point.y), onScreen, buttons, false, reach});
 }
 
 void WebHost::PointerMoved(double dx, double dy, int buttons) {
-  QueuePointer(Event{Event::Kind::Motion, {}, dx, dy, true, buttons});
+  QueuePointer(Event{Event::Kind::Motion, {}, dx, dy, true, buttons, false, {}});
 }
 
 void WebHost::QueuePointer(Event event) {
@@ -92,7 +92,8 @@ bool WebHost::TakeInput() {
         machine.keyboard.Push(event.key);
         continue;
       case Event::Kind::Place:
-        pointerInput.PointerAt(static_cast<int>(event.x), static_cast<int>(event.y), event.onScreen, event.buttons);
+        pointerInput.PointerAt(static_cast<int>(event.x), static_cast<int>(event.y), event.onScreen, event.buttons,
+                               event.reach);
         break;
       case Event::Kind::Motion:
         pointerInput.PointerMoved(event.x, event.y, event.buttons);
@@ -112,6 +113,12 @@ void WebHost::Present() {
   if (systemPointerShown == pointerShows) {
     systemPointerShown = !pointerShows;
     page.ShowSystemPointer(systemPointerShown);
+  }
+  // Where the hand is outside the driver's window the game's pointer waits
+  // at the window's edge: the system's pointer shows where the hand is.
+  if (handOutside != pointerInput.OutsideWindow()) {
+    handOutside = pointerInput.OutsideWindow();
+    page.ShowHandOutsidePointerWindow(handOutside);
   }
   const bool lit = Vga::CursorBlinkOn(page.NowSeconds());
   const bool blinked = machine.screen.Cursor().visible && lit != cursorLit;

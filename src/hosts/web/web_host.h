@@ -40,9 +40,9 @@ class WebHost final : public Pc::Host {
   // The page's events, which come while the game waits. KeyDown returns
   // whether the key is the game's; the browser keeps the others.
   bool KeyDown(const PageKey& key);
-  // A finger or a pen where it touches, in virtual pixels (off the screen:
-  // its nearest point), with the buttons held.
-  void PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons);
+  // A pointer where it is, in virtual pixels (off the screen: its nearest
+  // point), with the buttons held; a finger with its reach.
+  void PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc::PointerInput::Reach reach = {});
   // A mouse's movement, in virtual pixels, with the buttons held.
   void PointerMoved(double dx, double dy, int buttons);
   // The player switched the sound, or the page's audio started.
@@ -71,6 +71,7 @@ class WebHost final : public Pc::Host {
     bool onScreen = true;
     int buttons = 0;
     bool changesButtons = false;  // from those of the pointer event before
+    Pc::PointerInput::Reach reach{};
   };
 
   void Present();
@@ -96,6 +97,7 @@ class WebHost final : public Pc::Host {
   bool cursorLit = false;
   std::optional<Pc::TextPointer> pointer;  // as last painted
   bool systemPointerShown = true;
+  bool handOutside = false;  // as last told to the page
   Speech::Narrator narrator;
 };
 

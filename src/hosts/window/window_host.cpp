@@ -72,7 +72,8 @@ struct WindowHost::Window {
   double pointerY = -1;
 
   ~Window();
-  void Open(const std::string& title);
+  void Open(const std::string& title, const WindowSettings& settings);
+  void SetIcon(const WindowSettings& settings);
   void FollowWindowSize();
   // The part of the surface the window really shows.
   WindowSize ShownPart() const;
@@ -108,7 +109,7 @@ WindowHost::Window::~Window() {
   ReleaseSdl();
 }
 
-void WindowHost::Window::Open(const std::string& title) {
+void WindowHost::Window::Open(const std::string& title, const WindowSettings& settings) {
   // SDL would take SIGINT and SIGTERM for its event queue; they end the
   // program as they always do.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -118,6 +119,11 @@ void WindowHost::Window::Open(const std::string& title) {
   // The window's own pixels, drawn here cell by cell: no graphics driver to
   // load and start, and only what changed goes to the display.
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The desktop's entry and the window by one name, so that a task bar
+  // shows the entry's icon and name for the window. SDL reads the class
+  // from the environment only; one set there already is the user's.
+  setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
   FollowX11Errors();
   if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
   videoUp = true;
@@ -136,10 +142,23 @@ void WindowHost::Window::Open(const std::string& title) {
   window = sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              SDL_WINDOW_RESIZABLE);
   if (!window) throw WindowError(std::string("cannot open a window: ") + sdl->GetError());
+  SetIcon(settings);
   const WindowSize smallest = ShownSize(0.5);
   sdl->SetWindowMinimumSize(window, smallest.width, smallest.height);
   FollowWindowSize();
   if (!surface) throw WindowError(std::string("cannot draw in the window: ") + sdl->GetError());
+}
+
+void WindowHost::Window::SetIcon(const WindowSettings& settings) {
+  const auto size = static_cast<std::size_t>(settings.iconSize);
+  if (size == 0 || settings.iconPixels.size() != size * size) return;
+  // SDL copies the pixels; it only reads them here.
+  void* pixels = const_cast<std::uint32_t*>(settings.iconPixels.data());
+  SDL_Surface* icon = sdl->CreateRGBSurfaceWithFormatFrom(pixels, settings.iconSize, settings.iconSize, 32,
+                                                          settings.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;  // a window without its icon still plays
+  sdl->SetWindowIcon(window, icon);
+  sdl->FreeSurface(icon);
 }
 
 void WindowHost::Window::FollowWindowSize() {
@@ -309,7 +328,7 @@ WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
   if (!window->sdl) throw WindowError("cannot open a window without SDL: " + SdlLoadFailure());
   HoldSdl();
   window->vga.emplace(*font);
-  window->Open("Zifferon");
+  window->Open("Zifferon", settings);
   machine.host = this;
   // A window always has a mouse.
   machine.mouse.Install(true);
@@ -340,8 +359,11 @@ void WindowHost::Present() {
   const Vga::Rect changed = w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
   screen.ClearChanges();
   w.Show(changed);
-  // The system's pointer gives way to the game's over the picture.
-  w.ShowSystemPointer(!(machine.mouse.PointerVisible() && w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY)));
+  // The system's pointer gives way to the game's over the picture, but
+  // where it is outside the driver's window and the game's waits at the
+  // window's edge.
+  const bool overPicture = w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY);
+  w.ShowSystemPointer(!(machine.mouse.PointerVisible() && overPicture && !w.pointer.OutsideWindow()));
 }
 
 bool WindowHost::TakeInput() {

@@ -4,7 +4,9 @@
 // SDL is reached through the loader in hosts/sdl, at run time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +24,16 @@ struct WindowError : std::runtime_error {
 // Whether the environment names a display to open a window on.
 bool DisplayAvailable();
 
+// The name by which a desktop knows the program, its entry's
+// (org.zifferon.Zifferon.desktop, StartupWMClass): the window's class.
+inline constexpr const char* WindowClass = "org.zifferon.Zifferon";
+
 struct WindowSettings {
   std::string fontPath = Vga::ConsoleFontPath;
+  // The window's icon, iconSize pixels square, 0xAARRGGBB row by row; none
+  // when empty.
+  std::span<const std::uint32_t> iconPixels;
+  int iconSize = 0;
 };
 
 class WindowHost final : public Pc::Host {

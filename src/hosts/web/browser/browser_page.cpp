@@ -39,6 +39,7 @@ EM_JS(int, PageSoundOn, (), { return ZifferonPage.soundOn() ? 1 : 0; });
 EM_JS(void, PagePlayTone, (double pitchHz, double delaySeconds, double durationSeconds),
       { ZifferonPage.playTone(pitchHz, delaySeconds, durationSeconds); });
 EM_JS(void, PageShowSystemPointer, (int shown), { ZifferonPage.showSystemPointer(shown !== 0); });
+EM_JS(void, PageShowHandOutside, (int outside), { ZifferonPage.showHandOutside(outside !== 0); });
 EM_JS(int, PageAsksFast, (), { return new URLSearchParams(location.search).has('fast') ? 1 : 0; });
 EM_JS(void, PageOfferRestart, (int offered), { ZifferonPage.offerRestart(offered !== 0); });
 // web/read_aloud.js.
@@ -179,6 +180,8 @@ void BrowserPage::PlayTone(const PageTone& tone) {
 }
 
 void BrowserPage::ShowSystemPointer(bool shown) { PageShowSystemPointer(shown ? 1 : 0); }
+
+void BrowserPage::ShowHandOutsidePointerWindow(bool outside) { PageShowHandOutside(outside ? 1 : 0); }
 
 void BrowserPage::OfferRestart(bool offered) { PageOfferRestart(offered ? 1 : 0); }
 

@@ -44,6 +44,7 @@ class BrowserPage final : public Page {
   bool SoundOn() override;
   void PlayTone(const PageTone& tone) override;
   void ShowSystemPointer(bool shown) override;
+  void ShowHandOutsidePointerWindow(bool outside) override;
   void OfferRestart(bool offered) override;
   void Say(std::string_view lines) override;
 
