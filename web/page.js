@@ -301,11 +301,36 @@ var ZifferonPage = (() => {
   page.soundOn = () => soundWanted && audioStarted;
   page.audioState = () => (audio ? audio.state : 'none');
 
+  // The audio's clock against the page's (and the program's), kept while
+  // tones follow one another, so that they keep the spacing the program
+  // gave them however far apart the program's calls come; taken again when
+  // no tone is due, or when the two clocks have drifted apart. (The audio's
+  // clock stands still within a task of the page's.)
+  const AudioClockDriftSeconds = 0.05;
+  let audioClockAhead = 0;
+
+  function audioTimeOf(pageSeconds) {
+    const now = audio.currentTime;
+    if (lastToneEnd <= now || Math.abs(pageSeconds + audioClockAhead - now) > AudioClockDriftSeconds) {
+      audioClockAhead = now - pageSeconds;
+    }
+    return pageSeconds + audioClockAhead;
+  }
+
   page.playTone = (pitchHz, delaySeconds, durationSeconds) => {
-    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds });
-    if (!page.soundOn()) return;
-    if (audio.state !== 'running') audio.resume();
-    const start = audio.currentTime + delaySeconds;
+    // The program read its clock just before it called.
+    const pageSeconds = performance.now() / 1000;
+    let start = null;
+    if (page.soundOn()) {
+      if (audio.state !== 'running') audio.resume();
+      start = Math.max(audio.currentTime, audioTimeOf(pageSeconds) + delaySeconds);
+      scheduleTone(pitchHz, start, durationSeconds);
+    }
+    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds, startSeconds: start });
+  };
+
+  // A tone from start for its duration, on the audio's clock.
+  function scheduleTone(pitchHz, start, durationSeconds) {
     const end = start + durationSeconds;
     const ramp = Math.min(EdgeRampSeconds, durationSeconds / 2);
     const oscillator = audio.createOscillator();
@@ -327,7 +352,7 @@ var ZifferonPage = (() => {
     oscillator.stop(end);
     lastToneEnd = Math.max(lastToneEnd, end);
     suspendWhenQuiet();
-  };
+  }
 
   soundButton.addEventListener('click', () => {
     soundWanted = !soundWanted;
