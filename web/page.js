@@ -449,6 +449,7 @@ var ZifferonPage = (() => {
     return at ? HEAPU8.slice(at, at + 256 * 16) : null;
   }
 
+  // A label in those glyphs, 8 pixels wide a character.
   function labelCanvas(glyphs, text) {
     const label = document.createElement('canvas');
     label.width = 8 * text.length;
