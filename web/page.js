@@ -40,6 +40,7 @@ var ZifferonPage = (() => {
     if (!waitedYet && timeoutMs < 0) {
       waitedYet = true;
       performance.mark('zifferon-waits');
+      if (window.ZifferonFiles) ZifferonFiles.loaded();
     }
     if (inputPassed) {
       inputPassed = false;
@@ -178,6 +179,8 @@ var ZifferonPage = (() => {
   page.showProblem = (text) => {
     againNotice.textContent = text;
     againNotice.hidden = false;
+    // From a kept copy, a font that does not read is a damaged copy.
+    if (window.ZifferonFiles) ZifferonFiles.failed(text);
   };
 
   // As large as the stage lets it, exactly 4:3, in whole device pixels, the

@@ -1,7 +1,8 @@
 // A kept copy of the page that got damaged in the browser (bytes flipped in
-// the program, its script cut short): the page finds that its program does
-// not load or compile, fetches the copy afresh and starts again; without
-// the network it says so and how to get the game back, and gets it back.
+// the program, its script or its font cut short): the page finds that its
+// program does not load or compile or its font does not read, fetches the
+// copy afresh and starts again; without the network it says so and how to
+// get the game back, and gets it back.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,6 +15,7 @@ const Damaged = 'The game\'s offline copy is damaged. Connect to the network and
 const damages = [
   ['two bytes of zifferon.wasm flipped', 'zifferon.wasm', 'flip'],
   ['zifferon.js cut in half', 'zifferon.js', 'cut'],
+  ['the font cut in half', 'default8x16.psf', 'cut'],
 ];
 
 // Damages a file in the page's one cache.
@@ -52,7 +54,12 @@ test('with the network, a damaged copy is fetched afresh and the game starts', a
     try {
       await damage(page, file, how);
       assert.notDeepEqual(await kept(page, file), readFileSync(join(TestPage, file)), what);
+      // The damaged copy loads, and the fresh one once.
+      let loads = 0;
+      page.on('load', () => ++loads);
       await page.reload();
+      for (let tries = 0; tries < 200 && loads < 2; ++tries) await new Promise((resolve) => setTimeout(resolve, 50));
+      assert.equal(loads, 2, what);
       await expectText(page, 5, 5, ' Do you want to use the');
       assert.equal(await page.locator('#again').isHidden(), true, what);
       assert.deepEqual(await kept(page, file), readFileSync(join(TestPage, file)), what);
