@@ -43,7 +43,8 @@ function assertFanfare(played, what) {
   assertTone(second, 800, 0.1, what);
   // The pause between the two is kept as silence, on the audio's clock.
   const apartMs = (second.startSeconds - first.startSeconds) * 1000;
-  assert.ok(Math.abs(apartMs - 2 * secondsOf(0.1) * 1000) < 1, `${what}: the second tone ${apartMs} ms after the first`);
+  assert.ok(Math.abs(apartMs - 2 * secondsOf(0.1) * 1000) < 1,
+            `${what}: the second tone ${apartMs} ms after the first`);
 }
 
 test('a game against the computer with keys, its round heard tone by tone', async () => {

@@ -7,7 +7,9 @@ import { expectText, openPage, test } from './browser.mjs';
 // A word composed step by step, then committed, as the keyboard's browser
 // reports it.
 async function compose(cdp, steps, committed) {
-  for (const text of steps) await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  for (const text of steps) {
+    await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  }
   await cdp.send('Input.insertText', { text: committed });
 }
 
