@@ -36,10 +36,12 @@ var ZifferonPage = (() => {
 
   page.awaitInput = (timeoutMs) => {
     if (page.log) page.log('wait', timeoutMs);
+    drawLabels();
     // The first wait for a key is the title on the screen.
     if (!waitedYet && timeoutMs < 0) {
       waitedYet = true;
       performance.mark('zifferon-waits');
+      if (window.ZifferonFiles) ZifferonFiles.loaded();
     }
     if (inputPassed) {
       inputPassed = false;
@@ -179,6 +181,8 @@ var ZifferonPage = (() => {
   page.showProblem = (text) => {
     againNotice.textContent = text;
     againNotice.hidden = false;
+    // From a kept copy, a font that does not read is a damaged copy.
+    if (window.ZifferonFiles) ZifferonFiles.failed(text);
   };
 
   // As large as the stage lets it, exactly 4:3, in whole device pixels, the
@@ -374,11 +378,36 @@ var ZifferonPage = (() => {
   page.soundOn = () => soundWanted && audioStarted;
   page.audioState = () => (audio ? audio.state : 'none');
 
+  // The audio's clock against the page's (and the program's), kept while
+  // tones follow one another, so that they keep the spacing the program
+  // gave them however far apart the program's calls come; taken again when
+  // no tone is due, or when the two clocks have drifted apart. (The audio's
+  // clock stands still within a task of the page's.)
+  const AudioClockDriftSeconds = 0.05;
+  let audioClockAhead = 0;
+
+  function audioTimeOf(pageSeconds) {
+    const now = audio.currentTime;
+    if (lastToneEnd <= now || Math.abs(pageSeconds + audioClockAhead - now) > AudioClockDriftSeconds) {
+      audioClockAhead = now - pageSeconds;
+    }
+    return pageSeconds + audioClockAhead;
+  }
+
   page.playTone = (pitchHz, delaySeconds, durationSeconds) => {
-    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds });
-    if (!page.soundOn()) return;
-    if (audio.state !== 'running') audio.resume();
-    const start = audio.currentTime + delaySeconds;
+    // The program read its clock just before it called.
+    const pageSeconds = performance.now() / 1000;
+    let start = null;
+    if (page.soundOn()) {
+      if (audio.state !== 'running') audio.resume();
+      start = Math.max(audio.currentTime, audioTimeOf(pageSeconds) + delaySeconds);
+      scheduleTone(pitchHz, start, durationSeconds);
+    }
+    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds, startSeconds: start });
+  };
+
+  // A tone from start for its duration, on the audio's clock.
+  function scheduleTone(pitchHz, start, durationSeconds) {
     const end = start + durationSeconds;
     const ramp = Math.min(EdgeRampSeconds, durationSeconds / 2);
     const oscillator = audio.createOscillator();
@@ -400,7 +429,7 @@ var ZifferonPage = (() => {
     oscillator.stop(end);
     lastToneEnd = Math.max(lastToneEnd, end);
     suspendWhenQuiet();
-  };
+  }
 
   soundButton.addEventListener('click', () => {
     soundWanted = !soundWanted;
@@ -494,31 +523,24 @@ var ZifferonPage = (() => {
   // them.
   const KeyForeground = [0, 0, 0, 255];
 
-  // Draws a label in the console font: PSF 1 or 2, 8 pixels wide.
-  function glyphsOf(bytes) {
-    if (!bytes) return null;
-    const data = new Uint8Array(bytes);
-    if (data.length > 4 && data[0] === 0x36 && data[1] === 0x04) {
-      return { at: 4, height: data[3], stride: data[3], count: data[2] & 1 ? 512 : 256, data };
-    }
-    const view = new DataView(bytes);
-    if (data.length > 32 && view.getUint32(0, true) === 0x864ab572 && view.getUint32(28, true) === 8) {
-      return { at: view.getUint32(8, true), height: view.getUint32(24, true), stride: view.getUint32(20, true),
-               count: view.getUint32(16, true), data };
-    }
-    return null;
+  // The glyphs of the font the program read, 16 lines of a byte for each
+  // of the 256 codes; none while the program has no font (it said why).
+  function programGlyphs() {
+    if (!Module.calledRun) return null;
+    const at = Module._ZifferonFontGlyphs();
+    return at ? HEAPU8.slice(at, at + 256 * 16) : null;
   }
 
+  // A label in those glyphs, 8 pixels wide a character.
   function labelCanvas(glyphs, text) {
     const label = document.createElement('canvas');
     label.width = 8 * text.length;
-    label.height = glyphs.height;
+    label.height = 16;
     const picture = new ImageData(label.width, label.height);
     for (let i = 0; i < text.length; ++i) {
-      const code = text.charCodeAt(i) < glyphs.count ? text.charCodeAt(i) : 63;
-      const from = glyphs.at + code * glyphs.stride;
-      for (let line = 0; line < glyphs.height; ++line) {
-        const bits = glyphs.data[from + line] ?? 0;
+      const code = text.charCodeAt(i) < 256 ? text.charCodeAt(i) : 63;
+      for (let line = 0; line < 16; ++line) {
+        const bits = glyphs[code * 16 + line];
         for (let x = 0; x < 8; ++x) {
           if (!(bits >> (7 - x) & 1)) continue;
           const p = (line * label.width + i * 8 + x) * 4;
@@ -568,32 +590,41 @@ var ZifferonPage = (() => {
     keysPanel.append(button);
   });
 
-  fontFile.then((bytes) => {
-    const glyphs = glyphsOf(bytes);
-    if (!glyphs) return;
-    for (const button of keysPanel.children) button.replaceChildren(labelCanvas(glyphs, button.dataset.label));
-  });
+  // The labels are drawn in the game's font once the keys show and the
+  // program has read the font: a page that never shows them never draws
+  // them.
+  let labelsDrawn = false;
 
-  // What the system keyboard typed since the field was last emptied; a
-  // keyboard that composes a word changes it as it goes, and a change of a
-  // character already passed on is passed on as Backspaces.
-  let passedText = '';
+  function drawLabels() {
+    if (labelsDrawn || keysPanel.hidden) return;
+    const glyphs = programGlyphs();
+    if (!glyphs) return;
+    labelsDrawn = true;
+    for (const button of keysPanel.children) button.replaceChildren(labelCanvas(glyphs, button.dataset.label));
+  }
+
+  // What the system keyboard typed since the field was last emptied, a
+  // character at a time, each with whether the game took it; a keyboard
+  // that composes a word changes it as it goes, and a change of characters
+  // already passed on takes back, by Backspaces, those the game took.
+  let passed = [];
 
   function passTyping(composing) {
-    const text = typing.value;
+    const text = [...typing.value];
     let same = 0;
-    while (same < text.length && same < passedText.length && text[same] === passedText[same]) ++same;
-    for (let i = same; i < passedText.length; ++i) typeKey('Backspace', 'Backspace', 0);
+    while (same < text.length && same < passed.length && text[same] === passed[same].character) ++same;
+    for (const gone of passed.splice(same)) {
+      if (gone.taken) typeKey('Backspace', 'Backspace', 0);
+    }
     for (const character of text.slice(same)) {
       const upper = character.toUpperCase();
       const code = /^[A-Z]$/.test(upper) ? `Key${upper}` : /^[0-9]$/.test(character) ? `Digit${character}`
           : character === ' ' ? 'Space' : '';
-      typeKey(code, character, 0);
+      passed.push({ character, taken: typeKey(code, character, 0) });
     }
-    passedText = text;
     if (!composing) {
       typing.value = '';
-      passedText = '';
+      passed = [];
     }
   }
   typing.addEventListener('input', (event) => passTyping(event.isComposing));
@@ -604,6 +635,7 @@ var ZifferonPage = (() => {
     keysPanel.hidden = false;
     game.classList.add('touch');
     fitPicture();
+    drawLabels();
   }
   const coarse = matchMedia('(pointer: coarse)');
   if (coarse.matches) showScreenKeys();

@@ -10,11 +10,18 @@ window.zifferonTest = (() => {
     paints: 0,
     restartOffered: false,
     firstWaitMs: null,
+    toneLagMs: 0,
   };
   ZifferonPage.log = (what, detail) => {
+    // A tone as the page was asked for it, and where it starts on the
+    // audio's clock (startSeconds; null with the sound off).
+    // With toneLagMs the page is held up that long after each tone, as a
+    // loaded machine may hold it between two of the program's calls.
     if (what === 'tone') {
-      const atMs = performance.now();
-      hook.tones.push(Object.assign({ atMs, startMs: atMs + detail.delaySeconds * 1000 }, detail));
+      hook.tones.push(Object.assign({}, detail));
+      for (const untilMs = performance.now() + hook.toneLagMs; performance.now() < untilMs;) {
+        // held up
+      }
     }
     if (what === 'paint') ++hook.paints;
     if (what === 'restart') hook.restartOffered = detail;

@@ -49,14 +49,14 @@ function settleWithin(promise, ms) {
   ]).finally(() => clearTimeout(timer));
 }
 
-// Opens the page in a fresh browser; every request the page makes is kept.
-// contextOptions go to the browser's new context (viewport, hasTouch,
-// isMobile, deviceScaleFactor...).
+// Opens the page in a fresh browser, at path of the server's folder;
+// every request the page makes is kept. contextOptions go to the browser's
+// new context (viewport, hasTouch, isMobile, deviceScaleFactor...).
 export async function openPage(folder = TestPage,
                                { viewport = { width: 1024, height: 800 }, initScript, hasTouch = false,
-                                 contextOptions = {} } = {}) {
-  if (!existsSync(`${folder}/index.html`)) {
-    throw new Error(`${folder} holds no page: make web-test builds it`);
+                                 contextOptions = {}, path = '/' } = {}) {
+  if (!existsSync(`${folder}${path}index.html`)) {
+    throw new Error(`${folder}${path} holds no page: make web-test builds it`);
   }
   const server = await servePage(folder);
   let browser = null;
@@ -93,7 +93,7 @@ export async function openPage(folder = TestPage,
     page.on('pageerror', (error) => session.errors.push(error.message));
     if (initScript) await page.addInitScript(initScript);
     // Without the period PC's pace: the computer's turns take no time.
-    await page.goto(`${server.origin}/?fast`);
+    await page.goto(`${server.origin}${path}?fast`);
   } catch (error) {
     await session.close();
     throw error;

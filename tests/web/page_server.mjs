@@ -14,13 +14,15 @@ const Types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves folder on a free port; resolves to { origin, requests, close() }.
-export async function servePage(folder) {
+// Serves folder on a free port, or on port (to come back where a closed
+// server was); a path ending in / is its folder's index.html. Resolves to
+// { origin, requests, close() }.
+export async function servePage(folder, port = 0) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     requests.push(path);
-    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
+    const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
     if (!file.startsWith(normalize(folder))) {
       response.writeHead(403).end();
       return;
@@ -33,10 +35,9 @@ export async function servePage(folder) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
-    origin: `http://127.0.0.1:${port}`,
+    origin: `http://127.0.0.1:${server.address().port}`,
     requests,
     // Kept-alive connections would hold the server, and the test, open.
     close: () => new Promise((resolve) => {

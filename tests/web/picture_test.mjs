@@ -3,7 +3,9 @@
 // pointer, at 4:3 whatever the window.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { expectText, openPage, snapshot, test, TestPage } from './browser.mjs';
+import {
+  expectPointerAt, expectText, moveToCell, openPage, pointerCell, snapshot, test, TestPage,
+} from './browser.mjs';
 import { decodePng } from './png.mjs';
 
 // The VGA's sixteen text colours.
@@ -142,6 +144,70 @@ test('the picture is shown at 4:3 exactly, as large as the window lets it, in wh
       assert.equal(box.width, Math.round(box.width), 'whole pixels');
     }
     assert.notDeepEqual(sizes[0], sizes[1], 'follows the window');
+  } finally {
+    await close();
+  }
+});
+
+// The layout step of a pixel ratio in device pixels: the fewest that make a
+// whole number of 64ths of a CSS pixel.
+const LayoutSteps = { 1: 1, 1.5: 3, 2: 1, 2.625: 8 };
+
+test('the picture stands in the middle of its stage, each way, at any size and pixel ratio', async () => {
+  const failures = [];
+  for (const ratio of [1, 1.5, 2, 2.625]) {
+    const { page, close } = await openPage(undefined, { viewport: { width: 1300, height: 700 },
+                                                        contextOptions: { deviceScaleFactor: ratio } });
+    try {
+      await expectText(page, 5, 5, ' Do you want to use the');
+      for (const viewport of [{ width: 1300, height: 700 }, { width: 501, height: 903 }, { width: 777, height: 611 }]) {
+        await page.setViewportSize(viewport);
+        await page.waitForFunction(({ width }) => innerWidth === width, viewport);
+        await page.waitForTimeout(50);
+        const gaps = await page.evaluate(() => {
+          const picture = document.getElementById('screen').getBoundingClientRect();
+          const stage = document.getElementById('stage').getBoundingClientRect();
+          // In device pixels.
+          return [picture.left - stage.left, stage.right - picture.right, picture.top - stage.top,
+                  stage.bottom - picture.bottom].map((gap) => gap * devicePixelRatio);
+        });
+        const [left, right, top, bottom] = gaps;
+        // The two gaps differ by less than two steps: each is a whole
+        // number of them, and the free space may be an odd number.
+        const step = LayoutSteps[ratio];
+        const centred = (before, after) => before >= -0.01 && after >= -0.01 &&
+            Math.abs(after - before) < 2 * step - 0.01;
+        if (!centred(left, right) || !centred(top, bottom)) {
+          failures.push(`${viewport.width}x${viewport.height} at ${ratio}: gaps ${gaps.map((gap) => gap.toFixed(2))}`);
+        }
+      }
+    } finally {
+      await close();
+    }
+  }
+  assert.deepEqual(failures, []);
+});
+
+test('the game\'s pointer moved alone is shown where it went, and its old cell as it was', async () => {
+  const { page, close } = await openPage(undefined, { contextOptions: { deviceScaleFactor: 2 } });
+  try {
+    await expectText(page, 5, 5, ' Do you want to use the');
+    await page.keyboard.press('y');
+    await expectText(page, 25, 2, 'Press any key to continue...');
+    await page.keyboard.press('Space');
+    await expectText(page, 10, 32, 'Play the Game');
+    // Along the menu's item: nothing but the pointer changes on the screen.
+    const [row, column] = [10, 45];
+    await expectPointerAt(page, row, column, 'the menu');
+    const before = (await snapshot(page)).rows;
+    await moveToCell(page, 10, 50);
+    await page.waitForFunction(() => window.zifferonTest.snapshot().pointer.x >= 8 * 46, null, { polling: 20 });
+    const to = await pointerCell(page);
+    assert.equal(to[0], row);
+    assert.deepEqual((await snapshot(page)).rows, before);
+    const under = (await snapshot(page)).attributes[to[0] - 1][to[1] - 1];
+    await assertCell(page, ...to, (under & 0x77) ^ 0x77, 'the pointer\'s new cell');
+    await assertCell(page, row, column, undefined, 'the pointer\'s old cell');
   } finally {
     await close();
   }

@@ -41,9 +41,10 @@ function assertFanfare(played, what) {
   const [first, second] = [played.shift(), played.shift()];
   assertTone(first, 800, 0.1, what);
   assertTone(second, 800, 0.1, what);
-  // The pause between the two is kept as silence.
-  assert.ok(Math.abs(second.startMs - first.startMs - 2 * secondsOf(0.1) * 1000) < 1,
-            `${what}: the second tone ${second.startMs - first.startMs} ms after the first`);
+  // The pause between the two is kept as silence, on the audio's clock.
+  const apartMs = (second.startSeconds - first.startSeconds) * 1000;
+  assert.ok(Math.abs(apartMs - 2 * secondsOf(0.1) * 1000) < 1,
+            `${what}: the second tone ${apartMs} ms after the first`);
 }
 
 test('a game against the computer with keys, its round heard tone by tone', async () => {
@@ -68,6 +69,9 @@ test('a game against the computer with keys, its round heard tone by tone', asyn
 
     await expectText(page, 3, 7, 'Ann');
     const before = (await tones(page)).length;
+    // The page held up between the program's calls, as on a loaded
+    // machine: the tones keep their places all the same.
+    await page.evaluate(() => { window.zifferonTest.toneLagMs = 3; });
     // The game turns Num Lock on for the guesses: the keypad types digits.
     const attempts = await playTurn(page, 7, { keypad: true });
     await expectText(page, 25, 64, 'Press any key...');

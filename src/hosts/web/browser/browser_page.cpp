@@ -53,6 +53,8 @@ namespace {
 
 std::vector<std::uint8_t> fontBytes;
 BrowserPage* CurrentPage = nullptr;
+// The font the program read, for the page's labels drawn in it.
+std::optional<Vga::Font> PageFont;
 
 }  // namespace
 
@@ -80,6 +82,7 @@ BrowserPage::BrowserPage()
   } else if (size > 0) {
     font = Vga::ParsePsf(std::span(fontBytes).first(static_cast<std::size_t>(size)), error);
   }
+  PageFont = font;
   if (font) {
     renderer.emplace(*font);
   } else {
@@ -198,4 +201,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ZifferonScreenText() {
   namespace Speech = Hosts::Speech;
   for (const std::string& line : Speech::ScreenLines(Speech::CellsOf(Pc::TheMachine().screen))) text += line + '\n';
   return text.c_str();
+}
+
+// The glyphs of the font the program read, 16 bytes for each of the 256
+// codes (Hosts::Vga::Font's order); none while there is no font.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* ZifferonFontGlyphs() {
+  return Hosts::PageFont ? Hosts::PageFont->glyphs[0].data() : nullptr;
 }
