@@ -50,15 +50,6 @@ EMSCRIPTEN_KEEPALIVE void ZifferonPointer(double offsetX, double offsetY, double
                   Pc::PointerInput::Reach{static_cast<int>(reach.dx), static_cast<int>(reach.dy)});
 }
 
-// A mouse moved by its movement over the picture shown so large.
-EMSCRIPTEN_KEEPALIVE void ZifferonPointerMoved(double movementX, double movementY, double shownWidth,
-                                               double shownHeight, int buttons) {
-  Hosts::WebHost* host = Hosts::WebHost::Current();
-  if (host == nullptr) return;
-  const Hosts::DriverMotion motion = Hosts::DriverMotionOf(movementX, movementY, shownWidth, shownHeight);
-  host->PointerMoved(motion.dx, motion.dy, buttons & 7);
-}
-
 // The canvas now has widthPixels x heightPixels device pixels.
 EMSCRIPTEN_KEEPALIVE void ZifferonShowPicture(int widthPixels, int heightPixels) {
   if (Hosts::BrowserPage* page = Hosts::CurrentBrowserPage()) page->ShowAt(widthPixels, heightPixels);

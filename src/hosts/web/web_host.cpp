@@ -56,10 +56,6 @@ void WebHost::PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc:
   QueuePointer(Event{Event::Kind::Place, {}, double(point.x), double(point.y), onScreen, buttons, false, reach});
 }
 
-void WebHost::PointerMoved(double dx, double dy, int buttons) {
-  QueuePointer(Event{Event::Kind::Motion, {}, dx, dy, true, buttons, false, {}});
-}
-
 void WebHost::QueuePointer(Event event) {
   event.changesButtons = event.buttons != queuedButtons;
   queuedButtons = event.buttons;
@@ -67,12 +63,7 @@ void WebHost::QueuePointer(Event event) {
     Event& last = events.back();
     // A move after a move: one, where it ends. A press stays where it was.
     if (last.kind == event.kind && !last.changesButtons) {
-      if (event.kind == Event::Kind::Motion) {
-        last.x += event.x;
-        last.y += event.y;
-      } else {
-        last = event;
-      }
+      last = event;
       return;
     }
   }
@@ -94,9 +85,6 @@ bool WebHost::TakeInput() {
       case Event::Kind::Place:
         pointerInput.PointerAt(static_cast<int>(event.x), static_cast<int>(event.y), event.onScreen, event.buttons,
                                event.reach);
-        break;
-      case Event::Kind::Motion:
-        pointerInput.PointerMoved(event.x, event.y, event.buttons);
         break;
     }
     if (pointerInput.GiveTo(machine.mouse) == Pc::PointerInput::Taken::ButtonsChanged) break;

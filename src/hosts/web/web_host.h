@@ -43,8 +43,6 @@ class WebHost final : public Pc::Host {
   // A pointer where it is, in virtual pixels (off the screen: its nearest
   // point), with the buttons held; a finger with its reach.
   void PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc::PointerInput::Reach reach = {});
-  // A mouse's movement, in virtual pixels, with the buttons held.
-  void PointerMoved(double dx, double dy, int buttons);
   // The player switched the sound, or the page's audio started.
   void SoundSwitched();
 
@@ -64,9 +62,9 @@ class WebHost final : public Pc::Host {
 
  private:
   struct Event {
-    enum class Kind { Key, Place, Motion } kind = Kind::Key;
+    enum class Kind { Key, Place } kind = Kind::Key;
     Pc::BiosKey key;
-    double x = 0;  // the place, or the motion
+    double x = 0;  // the place
     double y = 0;
     bool onScreen = true;
     int buttons = 0;

@@ -132,25 +132,6 @@ TEST_F(WebHostTest, ATouchOutsideThePointersWindowIsNoClick) {
   EXPECT_EQ(PointerCell(), std::make_pair(17, 49));
 }
 
-TEST_F(WebHostTest, AMouseMovesTheGamesPointerFromWhereTheGamePutIt) {
-  GameWindow(10, 32, 16, 47, 10, 45);  // the main menu
-  // A cell to the right in two moves, taken together; then a press where
-  // the pointer stands, however far the hand went past the window.
-  Then([&] {
-    host.PointerMoved(3, 0, 0);
-    host.PointerMoved(5, 0, 0);
-  });
-  host.WaitForInput();
-  EXPECT_EQ(PointerCell(), std::make_pair(10, 46));
-  Then([&] {
-    host.PointerMoved(0, 500, 0);
-    host.PointerMoved(0, 0, 1);
-  });
-  host.WaitForInput();
-  EXPECT_EQ(PointerCell(), std::make_pair(16, 46));
-  EXPECT_EQ(machine.mouse.Status().buttons, 1);
-}
-
 TEST_F(WebHostTest, WhatThePageGaveBeforeTheTypeAheadIsThrownAwayGoesToo) {
   host.KeyDown(PageKey{"KeyA", "a", 0});
   Point(12, 40, 1);
