@@ -58,7 +58,7 @@ test('held upright and sideways, the picture and the keys fit without scrolling,
       // As large as fits beside the keys: the whole width upright, nearly
       // the whole height sideways.
       assert.ok(layout.pictureShare > 0.9, `${what}: the picture fills ${layout.pictureShare} of the screen`);
-      assert.ok(layout.smallestKey >= 32, `${what}: keys ${layout.smallestKey} pixels`);
+      assert.ok(layout.smallestKey >= 44 - 0.01, `${what}: keys ${layout.smallestKey} pixels`);
       // A screen reader names every key by what it does.
       const names = await page.locator('#keys button').evaluateAll(
           (keys) => keys.map((key) => key.getAttribute('aria-label')));

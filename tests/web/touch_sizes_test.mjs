@@ -28,6 +28,9 @@ test('every key and button is a finger large and on the screen, from 320 pixels 
     { width: 390, height: 844, turn: true }, { width: 844, height: 390, turn: false },
     { width: 430, height: 932, turn: true }, { width: 932, height: 430, turn: false },
     { width: 768, height: 1024, turn: false }, { width: 1024, height: 768, turn: false },
+    // A strip of a screen: sideways with little height left, or shared
+    // with another app.
+    { width: 844, height: 190, turn: false }, { width: 740, height: 200, turn: false },
   ];
   for (const { width, height, turn } of layouts) {
     const what = `${width}x${height}`;
@@ -46,6 +49,22 @@ test('every key and button is a finger large and on the screen, from 320 pixels 
       if (turn) assert.equal(await page.locator('#turn').textContent(), 'Turn your phone for a larger picture');
       assert.equal(await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight), true, what);
       assert.deepEqual(errors, [], what);
+    } finally {
+      await close();
+    }
+  }
+});
+
+test('with a mouse, the buttons are as large as for a finger', async () => {
+  for (const viewport of [{ width: 320, height: 568 }, { width: 1024, height: 800 }]) {
+    const what = `${viewport.width}x${viewport.height}`;
+    const { page, close } = await openPage(undefined, { viewport });
+    try {
+      await expectText(page, 5, 5, ' Do you want to use the');
+      const controls = await measureControls(page);
+      assert.deepEqual(controls.map((c) => c.name), ['Read the screen', 'Sound on', 'Full screen'], what);
+      const small = controls.filter((c) => c.width < LeastPx - 0.01 || c.height < LeastPx - 0.01 || !c.inside);
+      assert.deepEqual(small, [], `${what}: smaller than a finger or off the screen`);
     } finally {
       await close();
     }
