@@ -56,6 +56,10 @@ desktop=$(echo "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$desktop" || fail "desktop-file-validate $(basename "$desktop")"
 grep -qx 'Exec=zifferon --window' "$desktop" || fail "the desktop entry does not start the window"
 grep -qx 'Terminal=false' "$desktop" || fail "the desktop entry asks for a terminal"
+# A task bar finds the entry of a window by its class, the entry's name (the
+# window test reads that class on the window).
+[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "$(basename "$desktop" .desktop)" ] ||
+  fail "the desktop entry's StartupWMClass is not its own name"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
   fail "no icon $icon.png in usr/share/icons/hicolor"
