@@ -7,7 +7,10 @@
 #include <exception>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/app.h"
+#include "hosts/journal/game_journal.h"
 #include "hosts/lines/lines_host.h"
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
@@ -21,9 +24,12 @@
 namespace {
 
 #if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--fast] [--help] [--version]\n";
+constexpr const char* Usage =
+    "usage: zifferon [--window | --terminal | --lines] [--mute] [--fast] [--new | --replay FILE | --record FILE]\n"
+    "                [--help] [--version]\n";
 #else
-constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--fast] [--help] [--version]\n";
+constexpr const char* Usage =
+    "usage: zifferon [--lines] [--mute] [--fast] [--new | --replay FILE | --record FILE] [--help] [--version]\n";
 #endif
 
 void PrintHelp() {
@@ -46,8 +52,16 @@ void PrintHelp() {
       "  --mute      play without sound\n"
       "  --fast      without a period PC's pace: the computer's search takes no\n"
       "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
+      "  --new       a new game, not the one a crash or a hang-up ended\n"
+      "  --replay FILE  play a journal back as it was played (with --fast: at\n"
+      "              once, to its last screen), then play on from there\n"
+      "  --record FILE  keep this game's journal in FILE\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"
+      "\n"
+      "A game that ends other than by its own quit or Ctrl+C (a hang-up, a\n"
+      "closed window, a crash) goes on where it stood at the next start: its\n"
+      "journal is kept in $XDG_STATE_HOME/zifferon (else ~/.local/state/zifferon).\n"
 #if ZIFFERON_WITH_WINDOW
       "\n"
       "Started without a terminal but with a display, it opens the window.\n"
@@ -70,12 +84,22 @@ enum class Place { Chosen, Terminal, Window, Lines };
 // The stand-in PC's speed: a period PC's, or with --fast no pace at all.
 double PaceDrawSeconds = Pc::Processor::PeriodDrawSeconds;
 
+// What the command line asks of the game's journal.
+Hosts::JournalOptions JournalChoice;
+
+void RunFromStart() {
+  Zifferon::ResetProgramState();
+  Zifferon::RunProgram();
+}
+
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
 template <typename HostType, typename... Settings>
 int Play(bool mute, const Settings&... settings) {
   Pc::Machine machine;
   machine.processor.drawSeconds = PaceDrawSeconds;
+  Hosts::GameJournal journal(JournalChoice, ZIFFERON_VERSION, RunFromStart);
+  if (journal.FailedStatus() != 0) return journal.FailedStatus();
   try {
     // Ends after the host: the player has the terminal back (or the window
     // closed) while the sound library takes its time to go.
@@ -92,9 +116,11 @@ int Play(bool mute, const Settings&... settings) {
 #else
     static_cast<void>(mute);
 #endif
+    Hosts::JournalAttachment journalAttached(journal, machine, host);
     Pc::MachineScope scope(machine);
-    Zifferon::RunProgram();
+    RunFromStart();
   } catch (const Pc::ProgramExit& exit) {
+    journal.ProgramEnded();
     return exit.status;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
@@ -105,6 +131,8 @@ int Play(bool mute, const Settings&... settings) {
 }
 
 int RunGame(Place place, bool mute) {
+  // Lines read from a pipe or a file are a script, not a player's game.
+  if (place == Place::Lines && !isatty(STDIN_FILENO)) JournalChoice.keep = false;
   if (place == Place::Lines) return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
 #if ZIFFERON_WITH_WINDOW
   // Started from a desktop launcher: no terminal, but a display.
@@ -146,6 +174,13 @@ int main(int argc, char** argv) {
       place = Place::Lines;
     } else if (std::strcmp(argv[i], "--fast") == 0) {
       PaceDrawSeconds = 0;
+      JournalChoice.replayAtOnce = true;
+    } else if (std::strcmp(argv[i], "--new") == 0) {
+      JournalChoice.newGame = true;
+    } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+      JournalChoice.replayPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+      JournalChoice.recordPath = argv[++i];
 #if ZIFFERON_WITH_WINDOW
     } else if (std::strcmp(argv[i], "--window") == 0) {
       place = Place::Window;
@@ -156,6 +191,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage);
       return 2;
     }
+  }
+  if (!JournalChoice.replayPath.empty() && !JournalChoice.recordPath.empty()) {
+    std::fprintf(stderr, "zifferon: --replay and --record: one at a time; %s", Usage);
+    return 2;
   }
   return RunGame(place, mute);
 }

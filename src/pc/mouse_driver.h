@@ -42,6 +42,9 @@ class MouseDriver {
   // and whether its reset finds a mouse.
   void Install(bool withMouse);
   bool VectorInstalled() const { return installed; }
+  bool MousePresent() const { return installed && mousePresent; }
+  // No driver at all, as before Install (a journal played back says so).
+  void Uninstall() { installed = mousePresent = false; }
 
   // Function 0: reset. Returns -1 when a mouse is ready, 0 when not. Hides
   // the pointer (count -1), opens the window to the whole screen and centres
@@ -89,6 +92,9 @@ class MouseDriver {
   // A mouse that reports its motion moves the pointer from where it is.
   void HostMoveBy(int dx, int dy) { HostMoveTo(x + dx, y + dy); }
   void HostSetButtons(int newButtons) { buttons = newButtons; }
+  // What the host's reports made of the pointer, read without counting as
+  // the game's function 3.
+  MouseStatus Reported() const { return MouseStatus{buttons, x, y}; }
 
   // Virtual pixels and text cells (1-based). A cell is 8 pixels square: the
   // text screen's 25 rows take 200 pixels.
