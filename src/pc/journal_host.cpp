@@ -163,7 +163,7 @@ void JournalHost::PlayTake(bool waits) {
   if (pace == Pace::AsPlayed) {
     // Keys as they came: the player's own input meanwhile is no part of it.
     const InputState before = Capture();
-    const double dueSeconds = lastTakeSeconds + take.delayMs / 1000.0;
+    const double dueSeconds = lastTakeSeconds + take.delayCentiseconds / 100.0;
     CallInner([&](Host& host) {
       host.ShowScreen();
       host.WaitUntil(dueSeconds);
@@ -208,9 +208,10 @@ void JournalHost::LiveTake(bool waits) {
   const std::vector<JournalEvent> events = Changes(before, Capture());
   if (events.empty() || sink == nullptr) return;
   const double nowSeconds = inner != nullptr ? inner->MonotonicSeconds() : 0;
-  const double delayMs = std::clamp(std::round((nowSeconds - lastTakeSeconds) * 1000), 0.0, double{MaxDelayMs});
+  const double delayCentiseconds =
+      std::clamp(std::round((nowSeconds - lastTakeSeconds) * 100), 0.0, double{MaxDelayCentiseconds});
   lastTakeSeconds = nowSeconds;
-  Write(writer.Take(JournalTake{takeNumber, static_cast<std::uint32_t>(delayMs), events}));
+  Write(writer.Take(JournalTake{takeNumber, static_cast<std::uint32_t>(delayCentiseconds), events}));
 }
 
 void JournalHost::ShowScreen() {

@@ -143,17 +143,18 @@ bool ReadClock(Fields fields, Journal& journal) {
 
 bool ReadTake(Fields fields, Journal& journal, std::uint64_t& takesInAll) {
   const auto delta = fields.Varint();
-  const auto delayMs = fields.Varint();
+  const auto delayCentiseconds = fields.Varint();
   // Only the first take may be take 0: the machine's input before the game
   // took any.
   const bool first = journal.takes.empty();
-  if (!delta || *delta > MaxTakeDelta || (*delta == 0 && !first) || !delayMs || *delayMs > MaxDelayMs)
+  if (!delta || *delta > MaxTakeDelta || (*delta == 0 && !first) || !delayCentiseconds ||
+      *delayCentiseconds > MaxDelayCentiseconds)
     return false;
   takesInAll += *delta;
   if (takesInAll > MaxTakesInAll) return false;
   JournalTake take;
   take.number = takesInAll;
-  take.delayMs = static_cast<std::uint32_t>(*delayMs);
+  take.delayCentiseconds = static_cast<std::uint32_t>(*delayCentiseconds);
   while (!fields.AtEnd()) {
     if (static_cast<int>(take.events.size()) >= MaxEventsPerTake) return false;
     const auto kind = fields.U8();
@@ -299,7 +300,7 @@ std::string JournalWriter::ClockReading(const WallClockTime& time) {
 std::string JournalWriter::Take(const JournalTake& take) {
   Body body(TakeKind);
   body.Varint(take.number - lastTake);
-  body.Varint(std::min(take.delayMs, MaxDelayMs));
+  body.Varint(std::min(take.delayCentiseconds, MaxDelayCentiseconds));
   lastTake = take.number;
   for (const JournalEvent& event : take.events) {
     switch (event.kind) {

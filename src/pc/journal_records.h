@@ -12,7 +12,7 @@
 //            check: CRC-16/CCITT-FALSE of the size byte and the body
 //   body   = 'S' format:u8 mouse:u8 versionLength:u8 version  (first, once)
 //          | 'C' year:u16le month:u8 day:u8 hour:u8 minute:u8 second:f64le
-//          | 'T' takeDelta:varint delayMs:varint event+
+//          | 'T' takeDelta:varint delay:varint event+   (delay in 1/100 s)
 //          | 'E'                                               (last)
 //   event  = 'K' character:u8 scanCode:u8
 //          | 'P' x:u16le y:u16le      (the driver's pointer after the take)
@@ -46,7 +46,7 @@ inline constexpr int MaxClockReadings = 16;
 // this many takes in all, so no journal can keep one going for ever.
 inline constexpr std::uint64_t MaxTakeDelta = 65535;
 inline constexpr std::uint64_t MaxTakesInAll = std::uint64_t{1} << 24;
-inline constexpr std::uint32_t MaxDelayMs = 10 * 60 * 1000;
+inline constexpr std::uint32_t MaxDelayCentiseconds = 10 * 60 * 100;  // ten minutes
 
 // Whether the mouse driver was there and found a mouse, as the host set it.
 enum class JournalMouse : std::uint8_t { None = 0, DriverWithoutMouse = 1, Mouse = 2 };
@@ -66,7 +66,7 @@ struct JournalEvent {
 
 struct JournalTake {
   std::uint64_t number = 0;  // counted from the first take of the run, 1
-  std::uint32_t delayMs = 0;  // since the take written before it
+  std::uint32_t delayCentiseconds = 0;  // since the take written before it
   std::vector<JournalEvent> events;
   bool operator==(const JournalTake&) const = default;
 };

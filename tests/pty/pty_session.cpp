@@ -1,5 +1,7 @@
 #include "pty/pty_session.h"
 
+#include "support/private_state_home.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>

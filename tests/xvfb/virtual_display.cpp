@@ -1,5 +1,7 @@
 #include "xvfb/virtual_display.h"
 
+#include "support/private_state_home.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
