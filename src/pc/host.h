@@ -87,36 +87,75 @@
 
 namespace Pc {
 
+class InputQueue;
+
+// When a presentation happens.
+enum class ShowMoment {
+  Waiting,  // the game begins to wait for input: the screen as the player is to answer it
+  StillWaiting,  // the game still waits: a blink, a resize, a moved pointer
+  Working,  // a frame while the game works (the computer's search)
+  Tone,  // a tone was queued: a moment the player should see
+};
+
+// How long a sleep may last: until input arrives, or the time, or (for a
+// host that draws the cursor's blink itself) the blink. Times are on the
+// host's own clock, and the same as time-outs from now in whole
+// milliseconds, rounded up so that the time has passed when the sleep ends
+// (-1: no limit).
+struct Wake {
+  // The game waits for input (and not for the time alone): a host whose
+  // input is a script hands over its next input now.
+  bool forInput = false;
+  double atSeconds = -1;
+  int timeoutMs = -1;
+  double blinkSeconds = -1;  // -1 while the cursor is hidden, or the host does not draw it
+  int blinkTimeoutMs = -1;
+  // The earlier of the two, for a host that wakes for both.
+  int EarliestTimeoutMs() const {
+    if (timeoutMs < 0) return blinkTimeoutMs;
+    if (blinkTimeoutMs < 0) return timeoutMs;
+    return timeoutMs < blinkTimeoutMs ? timeoutMs : blinkTimeoutMs;
+  }
+  double EarliestSeconds() const {
+    if (atSeconds < 0) return blinkSeconds;
+    if (blinkSeconds < 0) return atSeconds;
+    return atSeconds < blinkSeconds ? atSeconds : blinkSeconds;
+  }
+};
+
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Shows the screen as it stands, then blocks (never spinning: poll, a
-  // condition variable, SDL_WaitEvent) until new input has been put into
-  // the keyboard buffer or the mouse driver (a key, a move, a button).
-  virtual void WaitForInput() = 0;
-  // Shows the screen as it stands, without waiting.
-  virtual void ShowScreen() = 0;
-  // Blocks until MonotonicSeconds() reaches the given time; input that
-  // arrives meanwhile is taken in, and what the game drew is shown. The
-  // processor (pc/processor.h) pays its work's time through it a frame at a
-  // time, so a host shows the screen at its frame rate while the game works.
-  virtual void WaitUntil(double monotonicSeconds) = 0;
+  // Shows the machine's screen: the cells changed since this host last
+  // showed them (TextScreen's change marks), the cursor, the border, the
+  // pointer. The machine calls it once a frame while something changed,
+  // and whenever the game begins to wait.
+  virtual void Present(ShowMoment moment) = 0;
+  // Puts what has arrived into the queue, without blocking. A host whose
+  // input reaches the queue as its system calls it back (the page), or
+  // whose input never waits (a script), needs none.
+  virtual void Collect(InputQueue& queue) { static_cast<void>(queue); }
+  // Blocks, never spinning (poll, a condition variable, SDL_WaitEvent),
+  // until input has arrived or the wake's time has come.
+  virtual void Sleep(const Wake& wake) = 0;
+
   virtual double MonotonicSeconds() = 0;
   virtual WallClockTime LocalTime() = 0;
   // The console's standard beep when no speaker can sound it.
   virtual void Bell() = 0;
   // The game wrote the keyboard's shift-flag byte; a host that can set the
-  // real lock toggles does so.
-  virtual void ShiftFlagsWritten(std::uint8_t flags) = 0;
-  // Before the type-ahead is thrown away (every wait of the game begins so):
-  // takes in, without waiting, the input that has arrived but not been
-  // taken yet, so that a key typed while the game was busy goes too, and the
-  // mouse's buttons are as they are now. Every host whose input waits
-  // outside the machine (a terminal's bytes, SDL's event queue, the page's
-  // events) takes it in here; only one whose input never waits (the
-  // headless host's script) does nothing.
-  virtual void TakeWaitingInput() {}
+  // real lock lights does so.
+  virtual void ShiftFlagsWritten(std::uint8_t flags) { static_cast<void>(flags); }
+
+  // The host's frame: how often it shows the screen while the game works.
+  virtual double FrameSeconds() const { return 1.0 / 60; }
+  // Whether the host draws the cursor's blink itself (and so must wake for
+  // it); a terminal's or a page's cursor blinks by itself.
+  virtual bool DrawsCursorBlink() const { return false; }
+  // A time of the host's own by which its sleep must end even without
+  // input (a terminal's unfinished escape sequence); negative: none.
+  virtual double DeadlineSeconds() { return -1; }
 };
 
 }  // namespace Pc

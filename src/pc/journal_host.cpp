@@ -11,6 +11,8 @@ namespace {
 // A playback at once runs on a clock of its own, this long before the
 // host's, so that the tones it queued have long ended when it goes live.
 constexpr double PlaybackClockLeadSeconds = 1e6;
+// How often a playback looks at the time against its deadline.
+constexpr std::uint64_t TakesBetweenLooks = 4096;
 
 JournalMouse MouseOf(const MouseDriver& mouse) {
   if (!mouse.VectorInstalled()) return JournalMouse::None;
@@ -21,21 +23,12 @@ JournalMouse MouseOf(const MouseDriver& mouse) {
 
 JournalHost::JournalHost(Machine& machineToRun, Host* innerHost) : machine(machineToRun), inner(innerHost) {
   machine.host = this;
+  machine.takeListener = this;
 }
 
 JournalHost::~JournalHost() {
   if (machine.host == this) machine.host = inner;
-}
-
-template <typename Call>
-void JournalHost::CallInner(Call call) {
-  if (inner == nullptr) return;
-  try {
-    call(*inner);
-  } catch (const ProgramExit&) {
-    endedByHost = true;
-    throw;
-  }
+  if (machine.takeListener == this) machine.takeListener = nullptr;
 }
 
 void JournalHost::PlayBack(Journal played, Pace playbackPace) {
@@ -56,213 +49,208 @@ void JournalHost::PlayBack(Journal played, Pace playbackPace) {
   } else {
     lastTakeSeconds = inner->MonotonicSeconds();
   }
-  // The input the machine held before the game's first take.
+  // What the machine held before the game's first take.
   if (!journal.takes.empty() && journal.takes.front().number == 0) {
-    Hand(journal.takes.front().events);
+    Take take;
+    HandRecorded(take, journal.takes.front());
+    for (const BiosKey& key : take.keys) machine.keyboard.Push(key);
+    if (take.mouse) {
+      machine.mouse.SetPosition(take.mouse->x, take.mouse->y);
+      machine.mouse.SetButtons(take.mouse->buttons);
+    }
+    if (take.shiftFlags) machine.keyboard.WriteShiftFlags(*take.shiftFlags);
     ++nextTake;
   }
 }
 
 void JournalHost::RecordTo(JournalSink& journalSink, std::string programVersion) {
   sink = &journalSink;
+  if (inner != nullptr && !Silent()) lastTakeSeconds = inner->MonotonicSeconds();
   if (playingBack) {
     writer.ContinueAfter(journal.takes.empty() ? 0 : journal.takes.back().number);
     return;
   }
   Write(writer.Begin(JournalStart{std::move(programVersion), MouseOf(machine.mouse)}));
   // What the host gave the machine before the game started.
-  InputState fresh;
-  fresh.mouse = MouseStatus{0, 320, 100};
-  const std::vector<JournalEvent> events = Changes(fresh, Capture());
-  if (!events.empty()) Write(writer.Take(JournalTake{0, 0, events}));
-  if (inner != nullptr) lastTakeSeconds = inner->MonotonicSeconds();
+  JournalTake before{0, 0, {}};
+  const MouseStatus mouse = machine.mouse.Status();
+  machine.mouse.TakeStatusRead();  // no read of the game's
+  if (mouse.x != 320 || mouse.y != 100 || mouse.buttons != 0)
+    before.events.push_back(JournalEvent::MouseAt(mouse.x, mouse.y, mouse.buttons));
+  if (!before.events.empty()) Write(writer.Take(before));
 }
 
-void JournalHost::WriteEnd() {
-  if (sink != nullptr) Write(writer.End());
-}
+void JournalHost::WriteEnd() { Write(writer.End()); }
 
 void JournalHost::Write(const std::string& record) {
   if (sink != nullptr) sink->Append(record);
 }
 
-JournalHost::InputState JournalHost::Capture() {
-  InputState state;
-  while (const auto key = machine.keyboard.Take()) state.keys.push_back(*key);
-  for (const BiosKey key : state.keys) machine.keyboard.Push(key);
-  state.mouse = machine.mouse.Reported();
-  return state;
+void JournalHost::ClearInput(Take& take) {
+  take.keys.clear();
+  take.mouse.reset();
+  take.shiftFlags.reset();
 }
 
-void JournalHost::Restore(const InputState& state) {
-  machine.keyboard.DiscardTypeAhead();
-  for (const BiosKey key : state.keys) machine.keyboard.Push(key);
-  machine.mouse.HostMoveTo(state.mouse.x, state.mouse.y);
-  machine.mouse.HostSetButtons(state.mouse.buttons);
-}
-
-std::vector<JournalEvent> JournalHost::Changes(const InputState& before, const InputState& after) const {
-  std::vector<JournalEvent> events;
-  // A host only adds keys behind those waiting.
-  const bool added = after.keys.size() >= before.keys.size() &&
-                     std::equal(before.keys.begin(), before.keys.end(), after.keys.begin());
-  if (added) {
-    for (std::size_t i = before.keys.size(); i < after.keys.size(); ++i)
-      events.push_back(JournalEvent::Keystroke(after.keys[i]));
-  }
-  if (after.mouse.x != before.mouse.x || after.mouse.y != before.mouse.y)
-    events.push_back(JournalEvent::PointerAt(after.mouse.x, after.mouse.y));
-  if (after.mouse.buttons != before.mouse.buttons) events.push_back(JournalEvent::ButtonsHeld(after.mouse.buttons));
-  return events;
-}
-
-void JournalHost::Hand(const std::vector<JournalEvent>& events) {
-  for (const JournalEvent& event : events) {
-    switch (event.kind) {
-      case JournalEvent::Kind::Key:
-        if (!machine.keyboard.Push(event.key) && playingBack) {
-          throw JournalUnfit("a key for a full keyboard buffer at take " + std::to_string(takeNumber));
-        }
-        break;
-      case JournalEvent::Kind::Pointer:
-        machine.mouse.HostMoveTo(event.x, event.y);
-        break;
-      case JournalEvent::Kind::Buttons:
-        machine.mouse.HostSetButtons(event.buttons);
-        break;
-    }
-  }
-}
-
-void JournalHost::WaitForInput() { Take(true); }
-
-void JournalHost::TakeWaitingInput() { Take(false); }
-
-void JournalHost::Take(bool waits) {
-  ++takeNumber;
+void JournalHost::Taking(Take& take) {
+  if (take.endStatus) endedByHost = true;
   if (playingBack) {
-    constexpr std::uint64_t TakesBetweenLooks = 4096;
-    if (deadlineSeconds >= 0 && takeNumber % TakesBetweenLooks == 0 && Pc::MonotonicSeconds() > deadlineSeconds)
-      throw JournalUnfit("a playback that takes too long");
-    if (nextTake < journal.takes.size()) {
-      PlayTake(waits);
-      return;
-    }
-    GoLive();
+    PlayTaking(take);
+  } else {
+    LiveTaking(take);
   }
-  LiveTake(waits);
 }
 
-void JournalHost::PlayTake(bool waits) {
-  const JournalTake& take = journal.takes[nextTake];
-  if (take.number != takeNumber) {
-    // Nothing came at this take; a wait with nothing is a wait again.
-    if (pace == Pace::AsPlayed && waits) CallInner([](Host& host) { host.ShowScreen(); });
+void JournalHost::LiveTaking(Take& take) {
+  if (take.moment == TakeMoment::Working) {
+    heldKeys.insert(heldKeys.end(), take.keys.begin(), take.keys.end());
+    if (take.mouse) heldMouse = take.mouse;
+    if (take.shiftFlags) heldFlags = take.shiftFlags;
+    ClearInput(take);
     return;
   }
-  if (pace == Pace::AsPlayed) {
-    // Keys as they came: the player's own input meanwhile is no part of it.
-    const InputState before = Capture();
-    const double dueSeconds = lastTakeSeconds + take.delayCentiseconds / 100.0;
-    CallInner([&](Host& host) {
-      host.ShowScreen();
-      host.WaitUntil(dueSeconds);
-    });
-    Restore(before);
-    // Where the playback fell behind (the computer took longer), the next
-    // delay counts from now.
-    lastTakeSeconds = std::max(dueSeconds, inner->MonotonicSeconds());
+  const bool held = !heldKeys.empty() || heldMouse || heldFlags;
+  if (take.moment == TakeMoment::Waiting && !take.HandsOver() && !held) return;  // the wait goes on
+  ++takeNumber;
+  if (held) {
+    take.keys.insert(take.keys.begin(), heldKeys.begin(), heldKeys.end());
+    if (!take.mouse) take.mouse = heldMouse;
+    if (!take.shiftFlags) take.shiftFlags = heldFlags;
+    heldKeys.clear();
+    heldMouse.reset();
+    heldFlags.reset();
   }
-  Hand(take.events);
-  ++nextTake;
+  JournalTake recorded{takeNumber, 0, {}};
+  // A key that finds the keyboard's buffer full is lost there, live and
+  // played back alike.
+  for (const BiosKey& key : take.keys) recorded.events.push_back(JournalEvent::Keystroke(key));
+  if (take.mouse) recorded.events.push_back(JournalEvent::MouseAt(take.mouse->x, take.mouse->y, take.mouse->buttons));
+  if (take.shiftFlags) recorded.events.push_back(JournalEvent::Flags(*take.shiftFlags));
+  if (recorded.events.empty()) return;
+  const double nowSeconds = take.monotonicSeconds;
+  recorded.delayCentiseconds = static_cast<std::uint32_t>(
+      std::clamp(std::round((nowSeconds - lastTakeSeconds) * 100), 0.0, double{MaxDelayCentiseconds}));
+  lastTakeSeconds = nowSeconds;
+  Write(writer.Take(recorded));
 }
 
-void JournalHost::GoLive() {
-  if (nextClock < journal.clockReadings.size()) {
-    throw JournalUnfit("a clock reading the game never asked for");
+void JournalHost::HandRecorded(Take& take, const JournalTake& recorded) {
+  ClearInput(take);
+  for (const JournalEvent& event : recorded.events) {
+    switch (event.kind) {
+      case JournalEvent::Kind::Key: take.keys.push_back(event.key); break;
+      case JournalEvent::Kind::Mouse: take.mouse = MouseStatus{event.buttons, event.x, event.y}; break;
+      case JournalEvent::Kind::ShiftFlags: take.shiftFlags = event.shiftFlags; break;
+    }
   }
+}
+
+void JournalHost::PlayTaking(Take& take) {
+  if (deadlineSeconds >= 0 && takeNumber % TakesBetweenLooks == 0 && Pc::MonotonicSeconds() > deadlineSeconds)
+    throw JournalUnfit("a playback that takes too long");
+  // The player's own input meanwhile is no part of it.
+  ClearInput(take);
+  if (take.moment == TakeMoment::Working) return;
+  if (nextTake == journal.takes.size()) {
+    GoLive(&take);
+    LiveTaking(take);
+    return;
+  }
+  const JournalTake& recorded = journal.takes[nextTake];
+  if (take.moment == TakeMoment::Waiting) {
+    // Every wait's counted take is in the journal.
+    if (recorded.number != takeNumber + 1) {
+      throw JournalUnfit("a wait at take " + std::to_string(takeNumber + 1) + " that the journal passes over");
+    }
+    if (pace == Pace::AsPlayed && inner->MonotonicSeconds() < lastTakeSeconds + recorded.delayCentiseconds / 100.0)
+      return;  // not yet: keys as they came (the deadline wakes the wait)
+  }
+  ++takeNumber;
+  if (recorded.number != takeNumber) return;  // nothing came before this discard
+  HandRecorded(take, recorded);
+  ++nextTake;
+  if (pace == Pace::AsPlayed) {
+    // Where the playback fell behind (the computer took longer), the next
+    // delay counts from now.
+    lastTakeSeconds = std::max(lastTakeSeconds + recorded.delayCentiseconds / 100.0, inner->MonotonicSeconds());
+  }
+}
+
+void JournalHost::GoLive(Take* take) {
+  if (nextClock < journal.clockReadings.size()) throw JournalUnfit("a clock reading the game never asked for");
   if (inner == nullptr) throw JournalPlayedThrough{};
   playingBack = false;
   machine.processor.drawSeconds = livePaceSeconds;
-  if (shiftFlagsWritten) CallInner([&](Host& host) { host.ShiftFlagsWritten(lastShiftFlags); });
-  machine.screen.MarkAllChanged();
+  if (flagsWritten) inner->ShiftFlagsWritten(*flagsWritten);
   lastTakeSeconds = inner->MonotonicSeconds();
-  if (onLive) onLive();
+  // The screen as it stands, at once, where the game waits.
+  if (take != nullptr) take->resized = true;
+  inner->Present(ShowMoment::Waiting);
 }
 
-void JournalHost::LiveTake(bool waits) {
-  const InputState before = Capture();
-  const bool held = !heldBack.empty();
-  Hand(heldBack);
-  heldBack.clear();
-  // What arrived before is this take's; a wait with it waits no more.
-  if (!(waits && held)) {
-    CallInner([&](Host& host) {
-      if (waits) {
-        host.WaitForInput();
-      } else {
-        host.TakeWaitingInput();
-      }
-    });
+void JournalHost::ReadingLocalTime(WallClockTime& time) {
+  if (playingBack) {
+    if (nextClock < journal.clockReadings.size()) {
+      time = journal.clockReadings[nextClock++];
+      return;
+    }
+    if (nextTake < journal.takes.size()) {
+      throw JournalUnfit("a clock reading missing before take " + std::to_string(journal.takes[nextTake].number));
+    }
+    GoLive(nullptr);
   }
-  const std::vector<JournalEvent> events = Changes(before, Capture());
-  if (events.empty() || sink == nullptr) return;
-  const double nowSeconds = inner != nullptr ? inner->MonotonicSeconds() : 0;
-  const double delayCentiseconds =
-      std::clamp(std::round((nowSeconds - lastTakeSeconds) * 100), 0.0, double{MaxDelayCentiseconds});
-  lastTakeSeconds = nowSeconds;
-  Write(writer.Take(JournalTake{takeNumber, static_cast<std::uint32_t>(delayCentiseconds), events}));
+  Write(writer.ClockReading(time));
 }
 
-void JournalHost::ShowScreen() {
-  if (playingBack && pace == Pace::AtOnce) return;
-  CallInner([](Host& host) { host.ShowScreen(); });
+void JournalHost::Present(ShowMoment moment) {
+  if (!Silent() && inner != nullptr) inner->Present(moment);
 }
 
-void JournalHost::WaitUntil(double monotonicSeconds) {
-  if (playingBack && pace == Pace::AtOnce) {
-    virtualSeconds = std::max(virtualSeconds, monotonicSeconds);
+void JournalHost::Collect(InputQueue& queue) {
+  // Also while a journal plays: a host answers its terminal's replies here.
+  if (inner != nullptr) inner->Collect(queue);
+}
+
+void JournalHost::Sleep(const Wake& wake) {
+  if (Silent() || inner == nullptr) {
+    // Every wait of a playback at once is handed its take at once; only
+    // the time moves on.
+    if (wake.forInput) throw JournalUnfit("a wait that the journal leaves without input");
+    virtualSeconds = std::max(virtualSeconds, wake.atSeconds);
     return;
   }
-  const InputState before = Capture();
-  CallInner([&](Host& host) { host.WaitUntil(monotonicSeconds); });
-  // Kept for the next take (dropped while a journal plays).
-  const InputState after = Capture();
-  if (!playingBack) {
-    const std::vector<JournalEvent> events = Changes(before, after);
-    heldBack.insert(heldBack.end(), events.begin(), events.end());
-  }
-  Restore(before);
+  inner->Sleep(wake);
 }
 
 double JournalHost::MonotonicSeconds() {
-  if ((playingBack && pace == Pace::AtOnce) || inner == nullptr) return virtualSeconds;
+  if (Silent() || inner == nullptr) return virtualSeconds;
   return inner->MonotonicSeconds();
 }
 
-WallClockTime JournalHost::LocalTime() {
-  if (playingBack) {
-    if (nextClock < journal.clockReadings.size()) return journal.clockReadings[nextClock++];
-    if (nextTake < journal.takes.size()) throw JournalUnfit("a clock reading missing before take " +
-                                                            std::to_string(journal.takes[nextTake].number));
-    GoLive();
-  }
-  WallClockTime now;
-  CallInner([&](Host& host) { now = host.LocalTime(); });
-  Write(writer.ClockReading(now));
-  return now;
-}
+WallClockTime JournalHost::LocalTime() { return inner != nullptr ? inner->LocalTime() : WallClockTime{}; }
 
 void JournalHost::Bell() {
-  if (playingBack && pace == Pace::AtOnce) return;
-  CallInner([](Host& host) { host.Bell(); });
+  if (!Silent() && inner != nullptr) inner->Bell();
 }
 
 void JournalHost::ShiftFlagsWritten(std::uint8_t flags) {
-  shiftFlagsWritten = true;
-  lastShiftFlags = flags;
-  if (playingBack && pace == Pace::AtOnce) return;
-  CallInner([&](Host& host) { host.ShiftFlagsWritten(flags); });
+  flagsWritten = flags;
+  if (!Silent() && inner != nullptr) inner->ShiftFlagsWritten(flags);
+}
+
+double JournalHost::FrameSeconds() const { return inner != nullptr ? inner->FrameSeconds() : Host::FrameSeconds(); }
+
+bool JournalHost::DrawsCursorBlink() const { return !Silent() && inner != nullptr && inner->DrawsCursorBlink(); }
+
+double JournalHost::DeadlineSeconds() {
+  if (Silent() || inner == nullptr) return -1;
+  double deadline = inner->DeadlineSeconds();
+  if (playingBack && nextTake < journal.takes.size()) {
+    // A playback as played wakes when its next take is due.
+    const double due = lastTakeSeconds + journal.takes[nextTake].delayCentiseconds / 100.0;
+    if (deadline < 0 || due < deadline) deadline = due;
+  }
+  return deadline;
 }
 
 }  // namespace Pc

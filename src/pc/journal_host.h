@@ -1,18 +1,21 @@
-// The journal's place in the machine: between the game and the host that
-// presents the machine. Every take (each wait for input, and the take of
-// what arrived before the type-ahead is thrown away) is counted; live, what
-// a take handed the game is written as a take record, and each clock
-// reading as a clock record; played back, the journal's takes are handed
-// over in their place, then the game goes on live where the journal ends.
+// The journal's place in the machine: it listens to every take (pc/take.h)
+// and stands between the machine and its host. Counted are the takes the
+// game's course decides: each wait's take that hands something over, and
+// each take before the type-ahead is thrown away. Live, what such a take
+// handed the game is written as a take record, and each clock reading as a
+// clock record; played back, the journal's takes are handed over in their
+// place, then the game goes on live where the journal ends.
 //
-// Input that a host takes in while the game is not at a take (during the
-// processor's pauses and the speaker's waits) is held back to the next
-// take, so that what the game sees depends on the takes alone.
+// Input that arrives while the game works (the processor's pauses, the
+// speaker's waits) is held back to the next counted take, so that what the
+// game sees depends on the counted takes alone, never on how long the work
+// took.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "pc/host.h"
 #include "pc/journal_records.h"
 #include "pc/machine.h"
+#include "pc/take.h"
 
 namespace Pc {
 
@@ -44,16 +48,16 @@ struct JournalPlayedThrough : std::exception {
   const char* what() const noexcept override { return "the journal's last take is reached"; }
 };
 
-class JournalHost final : public Host {
+class JournalHost final : public Host, public TakeListener {
  public:
   enum class Pace {
     AtOnce,  // nothing shown or sounded, no processor pace: a resume
     AsPlayed,  // shown, each take when it came, the processor at its pace
   };
 
-  // Comes between the machine and its host. With no host behind it, a
-  // rehearsal: a playback that shows nothing and stops where the journal
-  // ends (JournalPlayedThrough).
+  // Comes between the machine and its host, and listens to its takes. With
+  // no host behind it, a rehearsal: a playback that shows nothing and stops
+  // where the journal ends (JournalPlayedThrough).
   JournalHost(Machine& machine, Host* inner);
   ~JournalHost() override;  // the machine's host is the inner one again
   JournalHost(const JournalHost&) = delete;
@@ -71,42 +75,38 @@ class JournalHost final : public Host {
   bool PlayingBack() const { return playingBack; }
   // Takes of the journal not handed over yet.
   bool TakesLeft() const { return nextTake < journal.takes.size(); }
-  // A playback still going at this time of the host's monotonic clock
-  // (pc/clock.h) is given up as unfit: no journal keeps it for ever.
+  // A playback still going at this time of the monotonic clock (pc/clock.h)
+  // is given up as unfit: no journal keeps one going for ever.
   void SetPlaybackDeadline(double monotonicSeconds) { deadlineSeconds = monotonicSeconds; }
-  // A program end that came out of the host (a closed window, a terminal
-  // gone), not out of the game.
+  // The program's end came from the host (a closed window, a terminal
+  // gone), not from the game.
   bool EndedByHost() const { return endedByHost; }
   std::uint64_t Takes() const { return takeNumber; }
-  // Called once, as the game goes on live after a playback.
-  void OnLive(std::function<void()> action) { onLive = std::move(action); }
+
+  // TakeListener
+  void Taking(Take& take) override;
+  void ReadingLocalTime(WallClockTime& time) override;
 
   // Host
-  void WaitForInput() override;
-  void ShowScreen() override;
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(ShowMoment moment) override;
+  void Collect(InputQueue& queue) override;
+  void Sleep(const Wake& wake) override;
   double MonotonicSeconds() override;
   WallClockTime LocalTime() override;
   void Bell() override;
   void ShiftFlagsWritten(std::uint8_t flags) override;
-  void TakeWaitingInput() override;
+  double FrameSeconds() const override;
+  bool DrawsCursorBlink() const override;
+  double DeadlineSeconds() override;
 
  private:
-  struct InputState {
-    std::vector<BiosKey> keys;
-    MouseStatus mouse;
-  };
-  InputState Capture();
-  void Restore(const InputState& state);
-  std::vector<JournalEvent> Changes(const InputState& before, const InputState& after) const;
-  void Hand(const std::vector<JournalEvent>& events);
-  void Take(bool waits);
-  void PlayTake(bool waits);
-  void LiveTake(bool waits);
-  void GoLive();
+  bool Silent() const { return playingBack && pace == Pace::AtOnce; }
+  void LiveTaking(Take& take);
+  void PlayTaking(Take& take);
+  void HandRecorded(Take& take, const JournalTake& recorded);
+  void GoLive(Take* take);
+  static void ClearInput(Take& take);
   void Write(const std::string& record);
-  template <typename Call>
-  void CallInner(Call call);
 
   Machine& machine;
   Host* inner;
@@ -118,15 +118,16 @@ class JournalHost final : public Host {
   double livePaceSeconds = 0;
   double virtualSeconds = 0;  // the clock of a playback at once
   double lastTakeSeconds = 0;  // when the last take record came
-  std::uint64_t takeNumber = 0;
   double deadlineSeconds = -1;
-  std::vector<JournalEvent> heldBack;  // taken in between takes
+  std::uint64_t takeNumber = 0;
+  // Taken while the game worked, for the next counted take.
+  std::vector<BiosKey> heldKeys;
+  std::optional<MouseStatus> heldMouse;
+  std::optional<std::uint8_t> heldFlags;
   bool endedByHost = false;
-  bool shiftFlagsWritten = false;
-  std::uint8_t lastShiftFlags = 0;
+  std::optional<std::uint8_t> flagsWritten;
   JournalSink* sink = nullptr;
   JournalWriter writer;
-  std::function<void()> onLive;
 };
 
 }  // namespace Pc

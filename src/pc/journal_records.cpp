@@ -18,7 +18,7 @@ enum Kind : std::uint8_t {
   TakeKind = 'T',
   EndKind = 'E',
 };
-enum EventKind : std::uint8_t { KeyEvent = 'K', PointerEvent = 'P', ButtonsEvent = 'B' };
+enum EventKind : std::uint8_t { KeyEvent = 'K', MouseEvent = 'M', FlagsEvent = 'F' };
 
 // A record's body as it is built.
 class Body {
@@ -164,15 +164,17 @@ bool ReadTake(Fields fields, Journal& journal, std::uint64_t& takesInAll) {
       if (!character || !scanCode) return false;
       take.events.push_back(JournalEvent::Keystroke(
           BiosKey{static_cast<std::uint8_t>(*character), static_cast<std::uint8_t>(*scanCode)}));
-    } else if (*kind == PointerEvent) {
+    } else if (*kind == MouseEvent) {
       const auto x = fields.U16();
       const auto y = fields.U16();
-      if (!x || !y || *x > MouseDriver::MaxX || *y > MouseDriver::MaxY) return false;
-      take.events.push_back(JournalEvent::PointerAt(static_cast<int>(*x), static_cast<int>(*y)));
-    } else if (*kind == ButtonsEvent) {
       const auto buttons = fields.U8();
-      if (!buttons || *buttons > 7) return false;
-      take.events.push_back(JournalEvent::ButtonsHeld(static_cast<int>(*buttons)));
+      if (!x || !y || !buttons || *x > MouseDriver::MaxX || *y > MouseDriver::MaxY || *buttons > 7) return false;
+      take.events.push_back(
+          JournalEvent::MouseAt(static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*buttons)));
+    } else if (*kind == FlagsEvent) {
+      const auto flags = fields.U8();
+      if (!flags) return false;
+      take.events.push_back(JournalEvent::Flags(static_cast<std::uint8_t>(*flags)));
     } else {
       return false;
     }
@@ -309,14 +311,15 @@ std::string JournalWriter::Take(const JournalTake& take) {
         body.U8(event.key.character);
         body.U8(event.key.scanCode);
         break;
-      case JournalEvent::Kind::Pointer:
-        body.U8(PointerEvent);
+      case JournalEvent::Kind::Mouse:
+        body.U8(MouseEvent);
         body.U16(static_cast<unsigned>(event.x));
         body.U16(static_cast<unsigned>(event.y));
-        break;
-      case JournalEvent::Kind::Buttons:
-        body.U8(ButtonsEvent);
         body.U8(static_cast<unsigned>(event.buttons));
+        break;
+      case JournalEvent::Kind::ShiftFlags:
+        body.U8(FlagsEvent);
+        body.U8(event.shiftFlags);
         break;
     }
   }

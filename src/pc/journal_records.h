@@ -14,9 +14,9 @@
 //          | 'C' year:u16le month:u8 day:u8 hour:u8 minute:u8 second:f64le
 //          | 'T' takeDelta:varint delay:varint event+   (delay in 1/100 s)
 //          | 'E'                                               (last)
-//   event  = 'K' character:u8 scanCode:u8
-//          | 'P' x:u16le y:u16le      (the driver's pointer after the take)
-//          | 'B' buttons:u8           (the driver's buttons after the take)
+//   event  = 'K' character:u8 scanCode:u8        (a keystroke, in order)
+//          | 'M' x:u16le y:u16le buttons:u8      (the mouse driver after it)
+//          | 'F' shiftFlags:u8                   (the lock keys pressed)
 // A record is written whole with one append, so a process ended at any
 // moment leaves whole records and at most one torn one at the end.
 // Reading and writing here touch no file: the host side keeps the file.
@@ -52,16 +52,17 @@ inline constexpr std::uint32_t MaxDelayCentiseconds = 10 * 60 * 100;  // ten min
 enum class JournalMouse : std::uint8_t { None = 0, DriverWithoutMouse = 1, Mouse = 2 };
 
 struct JournalEvent {
-  enum class Kind : std::uint8_t { Key, Pointer, Buttons } kind = Kind::Key;
+  enum class Kind : std::uint8_t { Key, Mouse, ShiftFlags } kind = Kind::Key;
   BiosKey key;
   int x = 0;
   int y = 0;
   int buttons = 0;
+  std::uint8_t shiftFlags = 0;
   bool operator==(const JournalEvent&) const = default;
 
-  static JournalEvent Keystroke(BiosKey key) { return {Kind::Key, key, 0, 0, 0}; }
-  static JournalEvent PointerAt(int x, int y) { return {Kind::Pointer, {}, x, y, 0}; }
-  static JournalEvent ButtonsHeld(int buttons) { return {Kind::Buttons, {}, 0, 0, buttons}; }
+  static JournalEvent Keystroke(BiosKey key) { return {Kind::Key, key, 0, 0, 0, 0}; }
+  static JournalEvent MouseAt(int x, int y, int buttons) { return {Kind::Mouse, {}, x, y, buttons, 0}; }
+  static JournalEvent Flags(std::uint8_t flags) { return {Kind::ShiftFlags, {}, 0, 0, 0, flags}; }
 };
 
 struct JournalTake {

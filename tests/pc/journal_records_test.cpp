@@ -31,11 +31,11 @@ Written SmallJournal(bool ended) {
     written.recordEnds.push_back(written.bytes.size());
   }
   const std::vector<JournalTake> takes = {
-      {0, 0, {JournalEvent::PointerAt(100, 50)}},
+      {0, 0, {JournalEvent::MouseAt(100, 50, 0)}},
       {2, 12, {JournalEvent::Keystroke({'n', 0x31})}},
       {3, 400, {JournalEvent::Keystroke({'1', 2}), JournalEvent::Keystroke({0, 0x48})}},
-      {700, 6500, {JournalEvent::PointerAt(639, 199), JournalEvent::ButtonsHeld(1)}},
-      {701, 5, {JournalEvent::ButtonsHeld(0)}},
+      {700, 6500, {JournalEvent::MouseAt(639, 199, 1), JournalEvent::Flags(0x20)}},
+      {701, 5, {JournalEvent::MouseAt(639, 199, 0)}},
   };
   for (const JournalTake& take : takes) {
     written.bytes += writer.Take(take);
@@ -65,7 +65,8 @@ TEST(JournalRecords, WhatIsWrittenReadsBackAsItWas) {
   EXPECT_EQ(journal.takes[3].number, 700u);
   EXPECT_EQ(journal.takes[3].delayCentiseconds, 6500u);
   EXPECT_EQ(journal.takes[2].events[1], JournalEvent::Keystroke({0, 0x48}));
-  EXPECT_EQ(journal.takes[3].events[1], JournalEvent::ButtonsHeld(1));
+  EXPECT_EQ(journal.takes[3].events[0], JournalEvent::MouseAt(639, 199, 1));
+  EXPECT_EQ(journal.takes[3].events[1], JournalEvent::Flags(0x20));
   EXPECT_TRUE(journal.ended);
 }
 
@@ -127,12 +128,13 @@ TEST(JournalRecords, RecordsThatCannotBeAreCorrupt) {
       {"an unknown kind", Record({'Z', 1})},
       {"a take with no event", Record({'T', 1, 0})},
       {"an unknown event", Record({'T', 1, 0, 'Q', 1})},
-      {"a pointer off the screen", Record({'T', 1, 0, 'P', 0x80, 0x02, 0, 0})},
-      {"buttons the driver has not", Record({'T', 1, 0, 'B', 9})},
-      {"a second take 0", take + Record({'T', 0, 0, 'B', 1})},
-      {"a take too far from the one before", Record({'T', 0xFF, 0xFF, 0x7F, 0, 'B', 1})},
-      {"a delay of hours", Record({'T', 1, 0xFF, 0xFF, 0x7F, 'B', 1})},
-      {"a varint without end", Record({'T', 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 'B', 1})},
+      {"a pointer off the screen", Record({'T', 1, 0, 'M', 0x80, 0x02, 0, 0, 0})},
+      {"buttons the driver has not", Record({'T', 1, 0, 'M', 0, 0, 0, 0, 9})},
+      {"a mouse cut short", Record({'T', 1, 0, 'M', 0, 0, 0})},
+      {"a second take 0", take + Record({'T', 0, 0, 'F', 1})},
+      {"a take too far from the one before", Record({'T', 0xFF, 0xFF, 0x7F, 0, 'F', 1})},
+      {"a delay of hours", Record({'T', 1, 0xFF, 0xFF, 0x7F, 'F', 1})},
+      {"a varint without end", Record({'T', 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 'F', 1})},
       {"month 13", Record({'C', 0xEA, 0x07, 13, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
       {"a clock cut short", Record({'C', 0xEA, 0x07, 12, 1, 0, 0})},
       {"a record after the end", Record({'E'}) + take},
@@ -163,7 +165,7 @@ TEST(JournalRecords, ForeignFilesOtherVersionsAndHugeOnesAreToldApart) {
   const Pc::JournalReading reading = ReadJournal(later);
   EXPECT_EQ(reading.problem, JournalProblem::OtherVersion);
   EXPECT_NE(Pc::DescribeProblem(reading).find("format 2"), std::string::npos);
-  const std::string first = std::string(Pc::JournalMagic) + Record({'T', 1, 0, 'B', 1});
+  const std::string first = std::string(Pc::JournalMagic) + Record({'T', 1, 0, 'F', 1});
   EXPECT_EQ(ReadJournal(first).problem, JournalProblem::Corrupt) << "a take before the start";
   std::string huge = SmallJournal(false).bytes;
   huge.resize(Pc::MaxJournalBytes + 1);

@@ -233,11 +233,11 @@ TEST_F(GameJournalTest, AJournalThatCannotResumeIsSetAsideForANewGame) {
   // This game's records after the start of another version's.
   const std::size_t startEnds = 8 + 1 + static_cast<unsigned char>(good[8]) + 2;
   const std::string otherProgram = Pc::JournalWriter().Begin({"v9.9", Pc::JournalMouse::None}) + good.substr(startEnds);
-  // Sixteen keys in one take: more than the keyboard's buffer holds.
-  Pc::JournalTake flood{1, 0, {}};
-  for (int i = 0; i < 16; ++i) flood.events.push_back(Pc::JournalEvent::Keystroke({'a', 0x1E}));
+  // A key for a take well past the wait the game stands in.
   Pc::JournalWriter unfitWriter;
-  const std::string unfit = good + unfitWriter.Take(flood);
+  unfitWriter.ContinueAfter(Pc::ReadJournal(good).journal.takes.back().number);
+  const std::string unfit =
+      good + unfitWriter.Take({unfitWriter.LastTake() + 5, 0, {Pc::JournalEvent::Keystroke({'7', 8})}});
   const struct {
     const char* what;
     std::string bytes;
