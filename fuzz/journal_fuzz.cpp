@@ -38,23 +38,6 @@ bool Same(const Pc::Journal& a, const Pc::Journal& b) {
   return true;
 }
 
-// The game on a machine of its own, from the journal alone.
-void PlayBack(const Pc::Journal& journal) {
-  Pc::Machine machine;
-  Pc::JournalHost host(machine, nullptr);
-  host.PlayBack(journal, Pc::JournalHost::Pace::AtOnce);
-  host.SetPlaybackDeadline(Pc::MonotonicSeconds() + 20);
-  Pc::MachineScope scope(machine);
-  try {
-    Zifferon::ResetProgramState();
-    Zifferon::RunProgram();
-    std::abort();  // the program never returns
-  } catch (const Pc::JournalPlayedThrough&) {
-  } catch (const Pc::JournalUnfit&) {
-  } catch (const Pc::ProgramExit&) {
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Pc::JournalReading again = Pc::ReadJournal(WrittenAgain(reading.journal));
   if (again.problem != Pc::JournalProblem::None || again.torn || !Same(again.journal, reading.journal)) std::abort();
-  PlayBack(reading.journal);
+  // The game on a machine of its own, from the journal alone.
+  Pc::Rehearse(
+      reading.journal,
+      [] {
+        Zifferon::ResetProgramState();
+        Zifferon::RunProgram();
+      },
+      20);
   return 0;
 }

@@ -253,4 +253,30 @@ double JournalHost::DeadlineSeconds() {
   return deadline;
 }
 
+Rehearsal Rehearse(const Journal& journal, const std::function<void()>& runFromStart, double limitSeconds) {
+  Rehearsal rehearsal;
+  Machine machine;
+  JournalHost host(machine, nullptr);
+  host.PlayBack(journal, JournalHost::Pace::AtOnce);
+  host.SetPlaybackDeadline(Pc::MonotonicSeconds() + limitSeconds);
+  MachineScope scope(machine);
+  try {
+    runFromStart();
+    rehearsal.why = "the game ran off its end";
+  } catch (const JournalPlayedThrough&) {
+    rehearsal.fits = true;
+  } catch (const JournalUnfit& unfit) {
+    rehearsal.why = std::string("its takes do not fit the game: ") + unfit.what();
+  } catch (const ProgramExit&) {
+    if (host.TakesLeft()) {
+      rehearsal.why = "its takes do not fit the game: takes after the game's end";
+    } else {
+      rehearsal.fits = rehearsal.gameEnds = true;
+    }
+  } catch (const std::exception& error) {
+    rehearsal.why = std::string("its takes do not fit the game: ") + error.what();
+  }
+  return rehearsal;
+}
+
 }  // namespace Pc

@@ -130,4 +130,15 @@ class JournalHost final : public Host, public TakeListener {
   JournalWriter writer;
 };
 
+// A journal played through on a machine of its own, shown nowhere, before
+// it is used: whether the game takes it to its end (or, gameEnds, the game
+// ends there), and if not, why. runFromStart runs the program from its
+// start; a rehearsal still going after limitSeconds is given up.
+struct Rehearsal {
+  bool fits = false;
+  bool gameEnds = false;
+  std::string why;
+};
+Rehearsal Rehearse(const Journal& journal, const std::function<void()>& runFromStart, double limitSeconds);
+
 }  // namespace Pc

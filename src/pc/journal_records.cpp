@@ -1,6 +1,5 @@
 #include "pc/journal_records.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -131,7 +130,8 @@ bool ReadClock(Fields fields, Journal& journal) {
   const auto minute = fields.U8();
   const auto secondBits = fields.U64();
   if (!year || !month || !day || !hour || !minute || !secondBits || !fields.AtEnd()) return false;
-  const double second = std::bit_cast<double>(*secondBits);
+  double second = 0;
+  std::memcpy(&second, &*secondBits, sizeof second);
   if (*year > 9999 || *month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 ||
       !(second >= 0 && second < 61))
     return false;
@@ -295,7 +295,9 @@ std::string JournalWriter::ClockReading(const WallClockTime& time) {
   body.U8(static_cast<unsigned>(time.day));
   body.U8(static_cast<unsigned>(time.hour));
   body.U8(static_cast<unsigned>(time.minute));
-  body.U64(std::bit_cast<std::uint64_t>(time.second));
+  std::uint64_t secondBits = 0;
+  std::memcpy(&secondBits, &time.second, sizeof secondBits);
+  body.U64(secondBits);
   return body.Framed();
 }
 

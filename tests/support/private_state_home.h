@@ -33,13 +33,30 @@ class PrivateStateHome {
   PrivateStateHome& operator=(const PrivateStateHome&) = delete;
 
   const std::string& Folder() const { return folder; }
+  // A state folder for one start of the program, never given before (the
+  // program makes it): unless a test shares one between starts on purpose,
+  // no start resumes a game another one left.
+  std::string FreshFolder() const { return folder + "/run-" + std::to_string(getpid()) + "-" + std::to_string(++runs); }
+  // Whether the environment still names the program's own folder (a test
+  // that names one of its own keeps it).
+  static bool Unchosen() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    return state != nullptr && state == privateStateHomeFolder();
+  }
 
  private:
+  static std::string& privateStateHomeFolder();
   std::string folder;
   pid_t owner = getpid();
+  mutable int runs = 0;
 };
 
 // Made as the program starts, before any test runs.
 inline const PrivateStateHome privateStateHome;
+
+inline std::string& PrivateStateHome::privateStateHomeFolder() {
+  static std::string name = privateStateHome.Folder();
+  return name;
+}
 
 }  // namespace Testing

@@ -46,32 +46,10 @@ const std::string& GameJournal::Path() const {
 }
 
 bool GameJournal::Rehearse(const Pc::Journal& journal, std::string& why, bool& gameEnds) {
-  gameEnds = false;
-  Pc::Machine machine;
-  Pc::JournalHost host(machine, nullptr);
-  host.PlayBack(journal, Pc::JournalHost::Pace::AtOnce);
-  host.SetPlaybackDeadline(Pc::MonotonicSeconds() + RehearsalLimitSeconds);
-  Pc::MachineScope scope(machine);
-  try {
-    runFromStart();
-    why = "the game ran off its end";
-    return false;
-  } catch (const Pc::JournalPlayedThrough&) {
-    return true;
-  } catch (const Pc::JournalUnfit& unfit) {
-    why = std::string("its takes do not fit the game: ") + unfit.what();
-    return false;
-  } catch (const Pc::ProgramExit&) {
-    if (host.TakesLeft()) {
-      why = "its takes do not fit the game: takes after the game's end";
-      return false;
-    }
-    gameEnds = true;
-    return true;
-  } catch (const std::exception& error) {
-    why = std::string("its takes do not fit the game: ") + error.what();
-    return false;
-  }
+  const Pc::Rehearsal rehearsal = Pc::Rehearse(journal, runFromStart, RehearsalLimitSeconds);
+  why = rehearsal.why;
+  gameEnds = rehearsal.gameEnds;
+  return rehearsal.fits;
 }
 
 void GameJournal::StartFresh(std::unique_ptr<JournalFile> fresh) {
