@@ -32,9 +32,9 @@ WallClockTime Machine::LocalTime() {
 void Machine::WaitForInput() {
   Show(ShowMoment::Waiting, true);
   while (!TakeInput(TakeMoment::Waiting)) {
-    Sleep(-1, true);
     // A blink, a resize: nothing for the game, but something to show.
     Show(ShowMoment::StillWaiting, false);
+    Sleep(-1, true);
   }
 }
 
