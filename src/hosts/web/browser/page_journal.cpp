@@ -21,11 +21,11 @@ EM_JS(void, PageJournalCutTo, (int length), { ZifferonPage.journal.cutTo(length)
 // Sets the journal aside and says why, with the name it is kept under.
 EM_JS(void, PageJournalSetAside, (const char* why), {
   const name = ZifferonPage.journal.setAside();
-  ZifferonPage.journal.note('A new game: the last one cannot resume, ' + UTF8ToString(why) +
-                            (name ? ' (kept as ' + name + ')' : '') + '.');
+  ZifferonPage.journal.note("A new game: the last one cannot resume, " + UTF8ToString(why) +
+                            (name ? " (kept as " + name + ")" : "") + ".");
 });
 EM_JS(void, PageJournalNote, (const char* text), { ZifferonPage.journal.note(UTF8ToString(text)); });
-EM_JS(int, PageJournalAsksFast, (), { return new URLSearchParams(location.search).has('fast') ? 1 : 0; });
+EM_JS(int, PageJournalAsksFast, (), { return new URLSearchParams(location.search).has("fast") ? 1 : 0; });
 
 namespace Hosts {
 
