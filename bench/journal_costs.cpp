@@ -4,7 +4,10 @@
 // the determinism test's thousand random games, and what recording adds
 // to a take. Goals: resume under 50 ms; the thousand under 5 s; recording
 // under 1 % of a take's time.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -53,7 +56,8 @@ class EveningPlayer {
       Guess(host);
     } else if (shows(25, 61, "Another Round?")) {
       host.Key(--roundsLeft > 0 ? 'y' : 'n');
-    } else if (shows(14, 34, "How many players?")) {
+    } else if (shows(14, 34, "How many players?") && !playersAsked) {
+      playersAsked = true;
       host.Key('4');
     } else if (shows(7, 31, "S c o r e b o a r d")) {
       return false;
@@ -93,6 +97,8 @@ class EveningPlayer {
       for (const auto& [before, score] : tried) fits = fits && Score(before, guess) == score;
       if (fits) fitting.push_back(guess);
     }
+    // (None fits only where the number is not the one asked for: any guess.)
+    if (fitting.empty()) fitting.push_back("123");
     const std::string guess = fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(random)];
     tried.emplace_back(guess, Score(guess, turnNumber));
     host.Keys(guess + "\r");
@@ -101,6 +107,7 @@ class EveningPlayer {
   int roundsLeft;
   int names = 0;
   bool started = false;
+  bool playersAsked = false;
   int turnNow = -1;
   std::vector<std::pair<std::string, std::string>> tried;
   std::mt19937 random{20261221};
@@ -110,6 +117,7 @@ struct Recorded {
   std::string journal;
   std::string screen;
   double seconds = 0;
+  std::uint64_t takes = 0;
 };
 
 std::string ScreenOf(const HeadlessHost& host) {
@@ -133,7 +141,7 @@ Recorded Record(Player& player, Hosts::MouseSetup mouse, bool journal = true) {
   } catch (const Hosts::ScriptSpent&) {
   } catch (const Pc::ProgramExit&) {
   }
-  return Recorded{sink.bytes, ScreenOf(host), SecondsSince(start)};
+  return Recorded{sink.bytes, ScreenOf(host), SecondsSince(start), journalHost.Takes()};
 }
 
 // A resume as the program makes it: the journal read, rehearsed, then
@@ -161,6 +169,7 @@ int TakeRecords(const std::string& bytes) { return static_cast<int>(Pc::ReadJour
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("The journal\n");
   EveningPlayer evening(10);
   const Recorded night = Record(evening, Hosts::MouseSetup::None);
@@ -185,6 +194,7 @@ int main() {
   std::vector<std::string> journals;
   double recordSeconds = 0;
   double plainSeconds = 0;
+  std::uint64_t takes = 0;
   for (unsigned seed = 1; seed <= 1000; ++seed) {
     std::mt19937 setup(seed);
     const auto mouse = std::array{Hosts::MouseSetup::None, Hosts::MouseSetup::Mouse,
@@ -195,6 +205,7 @@ int main() {
     Testing::RandomPlayer same(seed, answers);
     plainSeconds += Record(same, mouse, false).seconds;
     recordSeconds += game.seconds;
+    takes += game.takes;
     journals.push_back(game.journal);
   }
   const Clock::time_point start = Clock::now();
@@ -204,7 +215,26 @@ int main() {
   }
   std::printf("  --fast replay of the 1,000 random games: %.2f s (%d played through; goal < 5 s)\n",
               SecondsSince(start), fitted);
-  std::printf("  the 1,000 games played with the journal written: %.2f s, without: %.2f s (%+.1f %%)\n",
-              recordSeconds, plainSeconds, 100 * (recordSeconds - plainSeconds) / plainSeconds);
+  std::printf("  the 1,000 games played with the journal written: %.3f s, without: %.3f s: %.2f us a take"
+              " (%llu takes)\n",
+              recordSeconds, plainSeconds, (recordSeconds - plainSeconds) / static_cast<double>(takes) * 1e6,
+              static_cast<unsigned long long>(takes));
+  // Each record's append to the file, as the program makes it: one write.
+  char path[] = "/tmp/zifferon-journal-bench-XXXXXX";
+  const int file = mkstemp(path);
+  if (file >= 0) {
+    const Pc::JournalReading reading = Pc::ReadJournal(night.journal);
+    Pc::JournalWriter writer;
+    std::vector<std::string> records;
+    for (const Pc::JournalTake& take : reading.journal.takes) records.push_back(writer.Take(take));
+    const Clock::time_point writing = Clock::now();
+    for (const std::string& record : records) {
+      if (write(file, record.data(), record.size()) < 0) break;
+    }
+    std::printf("  a take record appended to the journal's file: %.2f us\n",
+                SecondsSince(writing) / static_cast<double>(records.size()) * 1e6);
+    close(file);
+    unlink(path);
+  }
   return 0;
 }
