@@ -52,10 +52,11 @@
 
   const noteLine = document.createElement('span');
   noteLine.id = 'journal-note';
-  noteLine.setAttribute('role', 'status');
   noteLine.style.cssText = 'font-size: 12px; color: #c88;';
+  noteLine.hidden = true;
   function note(text) {
     noteLine.textContent = text;
+    noteLine.hidden = text === '';
     if (page.log) page.log('journal-note', text);
   }
 
@@ -169,6 +170,11 @@
   replay.title = 'Play a journal of the game back';
   replay.addEventListener('click', () => picker.click());
 
+  // A touch screen has room for the one button (a file is dropped there
+  // seldom); the others show where there is a mouse.
+  const style = document.createElement('style');
+  style.textContent = '#game.touch #replay { display: none; } #game.keys-beside #bar { flex-wrap: wrap; }';
+  document.head.append(style);
   const bar = document.getElementById('bar') || document.body;
   bar.prepend(noteLine, newGame, replay, picker);
 
