@@ -18,6 +18,7 @@
 #include "pc/scan_codes.h"
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
+#include "support/private_state_home.h"
 #include "xvfb/virtual_display.h"
 
 namespace {
@@ -251,6 +252,36 @@ TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgr
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("close_title"));
   ASSERT_TRUE(XvfbTest::RequestClose(*window));
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+// Closing the window is no quit: the next start finds the game as it stood.
+TEST_F(WindowProgramTest, AClosedWindowComesBackWhereItStood) {
+  setenv("XDG_STATE_HOME", (Testing::privateStateHome.Folder() + "/closed-window").c_str(), 1);
+  const auto toTheGuess = [](Hosts::HeadlessHost& game) { game.Keys("n \r1Ann\rn12"); };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Each key once the game waits for it: a wait throws away what came before.
+  const struct {
+    std::vector<std::string> keys;
+    const char* typed;
+  } steps[] = {{{"n"}, "n"}, {{"space"}, " "}, {{"Return"}, "\r"}, {{"1"}, "1"},
+               {{"A", "n", "n", "Return"}, "Ann\r"}, {{"n"}, "n"}};
+  std::string typed;
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_title"));
+  for (const auto& step : steps) {
+    ASSERT_EQ(Keys(step.keys), 0);
+    typed += step.typed;
+    ASSERT_NO_FATAL_FAILURE(Replay([&](Hosts::HeadlessHost& game) { game.Keys(typed); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_step"));
+  }
+  ASSERT_EQ(Keys({"1", "2"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay(toTheGuess));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_in_guess"));
+  ASSERT_TRUE(XvfbTest::RequestClose(*window));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("reopened_in_guess"));
+  setenv("XDG_STATE_HOME", Testing::privateStateHome.Folder().c_str(), 1);
 }
 
 TEST_F(WindowProgramTest, TheTerminalCanBeAskedForOnADesktop) {
