@@ -219,6 +219,14 @@ void JournalHost::Sleep(const Wake& wake) {
     virtualSeconds = std::max(virtualSeconds, wake.atSeconds);
     return;
   }
+  if (playingBack) {
+    // A playback as played waits for its next take's time, not for the
+    // player: a host whose input is a script keeps it for after.
+    Wake timed = wake;
+    timed.forInput = false;
+    inner->Sleep(timed);
+    return;
+  }
   inner->Sleep(wake);
 }
 

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "pty/game_steps.h"
+#include "pty/plain_run.h"
 #include "pty/pty_session.h"
 #include "pty/session_helpers.h"
 #include "support/private_state_home.h"
@@ -154,6 +157,34 @@ TEST(Resume, CtrlCAndNewStartAfresh) {
     PtySession session(ZIFFERON_BINARY, options);
     GoToMainMenu(session);
   }
+}
+
+// A journal recorded in the terminal (tests/fixtures/journal: a round of
+// Ann against the computer, its last screen as the terminal showed it)
+// plays back to the same screen, at once and as it was played.
+TEST(Resume, AJournalOfTheTerminalPlaysBackToItsLastScreen) {
+  std::ifstream shown(ZIFFERON_JOURNAL_FIXTURE ".txt");
+  const std::string expected{std::istreambuf_iterator<char>(shown), {}};
+  ASSERT_FALSE(expected.empty());
+  const PlainRun run =
+      RunWithScript(ZIFFERON_BINARY, {"--script", "--replay", ZIFFERON_JOURNAL_FIXTURE ".journal", "--fast"}, {}, "");
+  std::string printed;
+  std::string line;
+  for (const char c : run.standardOutput + "\n") {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    printed += line + "\n";
+    line.clear();
+  }
+  EXPECT_EQ(printed.substr(0, expected.size()), expected) << run.standardError;
+  // A file that is no journal: a line that says why, and no game.
+  const PlainRun refused =
+      RunWithScript(ZIFFERON_BINARY, {"--script", "--replay", ZIFFERON_JOURNAL_FIXTURE ".txt"}, {}, "");
+  EXPECT_NE(refused.standardError.find("not a journal"), std::string::npos) << refused.standardError;
+  EXPECT_EQ(refused.standardOutput, "");
 }
 
 }  // namespace

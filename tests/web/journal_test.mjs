@@ -2,7 +2,7 @@
 // opened again and plays on with the same hidden number; "New game" starts
 // afresh; a journal picked with the file button is played back.
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expectText, openPage, score, test, textAt } from './browser.mjs';
@@ -91,5 +91,21 @@ test('a journal picked with the file button is played back and plays on', async 
   await page.keyboard.type('456');
   await page.keyboard.press('Enter');
   await expectText(page, 21, 6, 'Attempt 3 ');
+  assert.deepEqual(errors, []);
+});
+
+// A journal recorded in the terminal (tests/fixtures/journal), dropped in
+// through the file button: the page shows the screen the terminal showed.
+test('a journal of the terminal plays back on the page to the terminal\'s last screen', async () => {
+  const fixture = new URL('../fixtures/journal/terminal_round', import.meta.url).pathname;
+  const glyphs = { '═': 205, '║': 186, '╔': 201, '╗': 187, '╚': 200, '╝': 188, '▀': 223 };
+  const expected = readFileSync(`${fixture}.txt`, 'utf8').split('\n').slice(0, 25)
+    .map((row) => [...row].map((c) => String.fromCharCode(glyphs[c] ?? c.charCodeAt(0))).join(''));
+  const { page, errors } = await openPage();
+  await expectText(page, 5, 5, ' Do you want to use the');
+  await page.setInputFiles('#journal-file', `${fixture}.journal`);
+  await expectText(page, 25, 61, 'Another Round?');
+  const rows = (await page.evaluate(() => window.zifferonTest.snapshot())).rows.map((row) => row.trimEnd());
+  assert.deepEqual(rows, expected);
   assert.deepEqual(errors, []);
 });

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "hosts/vga/text_renderer.h"
 #include "hosts/window/window_layout.h"
 #include "pc/clock.h"
+#include "pc/journal_host.h"
 #include "pc/scan_codes.h"
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
@@ -282,6 +285,23 @@ TEST_F(WindowProgramTest, AClosedWindowComesBackWhereItStood) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("reopened_in_guess"));
   setenv("XDG_STATE_HOME", Testing::privateStateHome.Folder().c_str(), 1);
+}
+
+// A journal recorded in the terminal, played back in the window at once:
+// the window shows the screen the journal plays to here.
+TEST_F(WindowProgramTest, AJournalOfTheTerminalPlaysBackInTheWindow) {
+  std::ifstream file(ZIFFERON_JOURNAL_FIXTURE ".journal", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  const Pc::JournalReading reading = Pc::ReadJournal(bytes);
+  ASSERT_EQ(reading.problem, Pc::JournalProblem::None);
+  ASSERT_NO_FATAL_FAILURE(Start({"--window", "--mute", "--replay", ZIFFERON_JOURNAL_FIXTURE ".journal", "--fast"}));
+  Restart(Hosts::MouseSetup::None);
+  {
+    Pc::JournalHost journal(Machine(), &Host());
+    journal.PlayBack(reading.journal, Pc::JournalHost::Pace::AtOnce);
+    ASSERT_EQ(RunProgram(), Testing::Ended::ScriptSpent);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("journal_of_the_terminal"));
 }
 
 TEST_F(WindowProgramTest, TheTerminalCanBeAskedForOnADesktop) {
