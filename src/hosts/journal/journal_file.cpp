@@ -45,10 +45,12 @@ bool MakeJournalFolder(const std::string& path, std::string& error) {
     if (slash == std::string::npos) break;
   }
   struct stat folder {};
-  if (stat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+  if (lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
     error = path + ": not a folder";
     return false;
   }
+  // The journals are the player's alone, in a folder made before as well.
+  if ((folder.st_mode & 0077) != 0 && folder.st_uid == geteuid()) chmod(path.c_str(), 0700);
   return true;
 }
 

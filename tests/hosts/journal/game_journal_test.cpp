@@ -140,6 +140,11 @@ TEST_F(GameJournalTest, KeptPrivateInTheStateFolder) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_GT(info.st_size, 8);
   EXPECT_EQ(run.messages, "");
+  // A folder made open to others before is made the player's alone.
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  Play("");
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
   // Without XDG_STATE_HOME (or with one that is no absolute path), under
   // the home folder.
   setenv("XDG_STATE_HOME", "relative/state", 1);
