@@ -109,3 +109,27 @@ test('a journal of the terminal plays back on the page to the terminal\'s last s
   assert.deepEqual(rows, expected);
   assert.deepEqual(errors, []);
 });
+
+// The game's own quit ends its journal: the offer of a new start, and a
+// reload, begin afresh; nothing is set aside.
+test('after the quit, the page starts a new game, also after a reload', async () => {
+  const { page, errors } = await openPage();
+  await expectText(page, 5, 5, ' Do you want to use the');
+  await page.keyboard.press('n');
+  await expectText(page, 25, 2, 'Press any key to continue...');
+  await page.keyboard.press('Space');
+  await expectText(page, 10, 32, 'Play the Game');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  await expectText(page, 17, 32, 'Are you sure?  y/n');
+  await page.keyboard.press('y');
+  await page.waitForFunction(() => window.zifferonTest.restartOffered);
+  await page.reload();
+  await expectText(page, 5, 5, ' Do you want to use the');
+  await page.keyboard.press('n');
+  await expectText(page, 25, 2, 'Press any key to continue...');
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('.bad')));
+  assert.deepEqual(kept, []);
+  assert.equal(await page.evaluate(() => document.getElementById('journal-note').textContent), '');
+  assert.deepEqual(errors, []);
+});

@@ -36,6 +36,10 @@ constexpr int NewGameAsked = 1;
 constexpr int ReplayAsked = 2;
 constexpr int GivenSource = 2;
 
+// Between the start of a run of the program and its end: a restart asked
+// for ends the game; after it, it takes the offer of a new start.
+bool programRuns = false;
+
 std::string PageVersion() { return ZIFFERON_VERSION; }
 
 std::string ReadSource() {
@@ -100,13 +104,17 @@ PageJournal::PageJournal(std::function<void()> run) : runFromStart(std::move(run
 PageJournal::~PageJournal() = default;
 
 void PageJournal::Attach(Pc::Machine& machine, Pc::Host& host) {
+  programRuns = true;
   journalHost = std::make_unique<Pc::JournalHost>(machine, &host);
   if (playback) journalHost->PlayBack(*playback, pace);
   if (keeping) journalHost->RecordTo(*this, PageVersion());
 }
 
 void PageJournal::ProgramEnded() {
+  programRuns = false;
   if (journalHost && keeping && !journalHost->EndedByHost()) journalHost->WriteEnd();
+  // The offer of a new start that follows is no part of the game.
+  journalHost.reset();
 }
 
 void PageJournal::Append(std::string_view record) {
@@ -123,6 +131,9 @@ bool PageAskedForRestart() { return PageJournalRequestPending() != 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE void ZifferonJournalRestart() {
   if (!Pc::HaveMachine()) return;
   Pc::InputQueue& input = Pc::TheMachine().input;
-  input.Ended(0);
-  input.Typed(Pc::BiosKey{' ', Pc::ScanCode::Space});
+  if (Hosts::programRuns) {
+    input.Ended(0);
+  } else {
+    input.Typed(Pc::BiosKey{' ', Pc::ScanCode::Space});
+  }
 }
