@@ -187,5 +187,34 @@ TEST(Resume, AJournalOfTheTerminalPlaysBackToItsLastScreen) {
   EXPECT_EQ(refused.standardOutput, "");
 }
 
+// The lines for a screen reader on a terminal keep a journal too: hung up
+// at the name, the next start says the screen as it stood.
+TEST(Resume, TheLinesComeBackAsTheyStood) {
+  PtySession::Options options = InFolder("lines");
+  options.arguments = {"--lines", "--mute"};
+  const auto said = [](PtySession& session, const std::string& text) {
+    return session.WaitUntil([&] { return session.Output().find(text) != std::string::npos; }, TimeoutSeconds);
+  };
+  {
+    PtySession session(ZIFFERON_BINARY, options);
+    ASSERT_TRUE(said(session, "Press any key to continue..."));
+    session.WriteInput(" ");
+    ASSERT_TRUE(said(session, "[Play the Game]"));
+    session.WriteInput("\r");
+    ASSERT_TRUE(said(session, "How many players?"));
+    session.WriteInput("1");
+    ASSERT_TRUE(said(session, "Enter the name(s)..."));
+    session.WriteInput("Bo");
+    ASSERT_TRUE(said(session, "[Bo]"));
+    session.SendSignal(SIGHUP);
+    session.WaitForExit(TimeoutSeconds);
+  }
+  PtySession session(ZIFFERON_BINARY, options);
+  ASSERT_TRUE(said(session, "[Bo]")) << session.Output();
+  EXPECT_EQ(session.Output().find("Press any key to continue..."), std::string::npos);
+  session.WriteInput("b\r");
+  EXPECT_TRUE(said(session, "Can I play, too? y/n"));
+}
+
 }  // namespace
 }  // namespace PtyTest
