@@ -93,6 +93,8 @@ bench: deps-bench
 	@cmake --build --preset bench -j $(JOBS)
 	@./build/bench/bench/zifferon_bench
 	@echo
+	@./build/bench/bench/zifferon_journal_bench
+	@echo
 	@./build/bench/bench/zifferon_terminal_bench
 	@echo
 	@./build/bench/bench/zifferon_window_bench

@@ -13,10 +13,13 @@ target_link_libraries(zifferon_vga PUBLIC zifferon_pc)
 
 set(page_sources
   ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/browser_page.cpp
+  ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/page_journal.cpp
   ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
 # SHELL: keeps the second --pre-js, which CMake would fold into the first.
-set(page_scripts "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/read_aloud.js")
-set(page_script_files ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/read_aloud.js)
+set(page_scripts "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/read_aloud.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/journal.js")
+set(page_script_files ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/read_aloud.js
+  ${CMAKE_SOURCE_DIR}/web/journal.js)
 if(ZIFFERON_PAGE_TEST_HOOK)
   list(APPEND page_sources ${CMAKE_SOURCE_DIR}/src/hosts/web/browser/test_hook.cpp)
   list(APPEND page_scripts --post-js ${CMAKE_SOURCE_DIR}/web/test_hook.js)
@@ -25,6 +28,7 @@ endif()
 
 add_executable(zifferon_page ${page_sources})
 target_link_libraries(zifferon_page PRIVATE zifferon_game zifferon_web)
+target_compile_definitions(zifferon_page PRIVATE ZIFFERON_VERSION="v${PROJECT_VERSION}")
 set_target_properties(zifferon_page PROPERTIES
   OUTPUT_NAME zifferon
   SUFFIX .js

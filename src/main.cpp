@@ -1,15 +1,23 @@
 // zifferon: starts the game in the terminal it was run from, or in a window
 // of its own, or as plain lines of text for a screen reader.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/app.h"
+#include "hosts/journal/game_journal.h"
 #include "hosts/lines/lines_host.h"
+#include "hosts/replay/replay_host.h"
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
 #endif
@@ -29,55 +37,15 @@ extern const std::uint32_t WindowIconPixels[];
 
 namespace {
 
-#if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--fast] [--help] [--version]\n";
-#else
-constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--fast] [--help] [--version]\n";
-#endif
-
-void PrintHelp() {
-  std::printf(
-      "zifferon - deduce the hidden three-digit number in as few guesses as you can.\n"
-      "\n"
-      "%s"
-      "\n"
-      "Up to four players share the screen, and the computer may join as \"Me!\".\n"
-      "Play with the keyboard, or with the mouse where the terminal reports one.\n"
-      "\n"
-#if ZIFFERON_WITH_WINDOW
-      "  --window    play in a window of its own, the PC's screen as a VGA showed it\n"
-      "  --terminal  play in the terminal, also where the window would be the choice\n"
-#endif
-      "  --lines     plain lines of text for a screen reader or a braille display:\n"
-      "              what changed on the screen at every wait, the highlight and\n"
-      "              the fields in [brackets]; F2 reads the whole screen; from\n"
-      "              a pipe or a file, one key at each wait, to the end of the input\n"
-      "  --mute      play without sound\n"
-      "  --fast      without a period PC's pace: the computer's search takes no\n"
-      "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
-      "  --help      show this help and exit\n"
-      "  --version   show the version and exit\n"
-#if ZIFFERON_WITH_WINDOW
-      "\n"
-      "Started without a terminal but with a display, it opens the window.\n"
-#endif
-      ,
-      Usage);
-}
-
-// The exit status after writing to standard output: a failed write (a full
-// disk, say) is reported, as command-line tools do.
-int StandardOutputStatus() {
-  const bool failedBefore = std::ferror(stdout) != 0;
-  if (std::fflush(stdout) == 0 && !failedBefore) return 0;
-  std::fprintf(stderr, "zifferon: write error: %s\n", std::strerror(errno));
-  return 1;
-}
-
-enum class Place { Chosen, Terminal, Window, Lines };
-
 // The stand-in PC's speed: a period PC's, or with --fast no pace at all.
 double PaceDrawSeconds = Pc::Processor::PeriodDrawSeconds;
+
+// What the command line asks of the game's journal.
+Hosts::JournalOptions JournalChoice;
+
+void RunFromStart() {
+  Zifferon::RunProgram();
+}
 
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
@@ -85,6 +53,8 @@ template <typename HostType, typename... Settings>
 int Play(bool mute, const Settings&... settings) {
   Pc::Machine machine;
   machine.processor.drawSeconds = PaceDrawSeconds;
+  Hosts::GameJournal journal(JournalChoice, ZIFFERON_VERSION, RunFromStart);
+  if (journal.FailedStatus() != 0) return journal.FailedStatus();
   try {
     // Ends after the host: the player has the terminal back (or the window
     // closed) while the sound library takes its time to go.
@@ -101,9 +71,11 @@ int Play(bool mute, const Settings&... settings) {
 #else
     static_cast<void>(mute);
 #endif
+    Hosts::JournalAttachment journalAttached(journal, machine, host);
     Pc::MachineScope scope(machine);
-    Zifferon::RunProgram();
+    RunFromStart();
   } catch (const Pc::ProgramExit& exit) {
+    journal.ProgramEnded();
     return exit.status;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
@@ -113,30 +85,127 @@ int Play(bool mute, const Settings&... settings) {
   return 0;
 }
 
-int RunGame(Place place, bool mute) {
-  if (place == Place::Lines) return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
-#if ZIFFERON_WITH_WINDOW
-  // Started from a desktop launcher: no terminal, but a display.
-  if (place == Place::Chosen && !Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) {
-    place = Place::Window;
-  }
-  if (place == Place::Window) {
-    Hosts::WindowSettings settings;
-#if ZIFFERON_WITH_WINDOW_ICON
-    settings.iconSize = Icon::WindowIconSize;
-    const auto iconPixelCount = static_cast<std::size_t>(Icon::WindowIconSize * Icon::WindowIconSize);
-    settings.iconPixels = {Icon::WindowIconPixels, iconPixelCount};
-#endif
-    return Play<Hosts::WindowHost>(mute, settings);
-  }
-#else
-  static_cast<void>(place);
-#endif
+int PlayInTerminal(bool mute) {
   if (!Hosts::StandardStreamsAreTerminals()) {
     std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
     return 1;
   }
   return Play<Hosts::TerminalHost>(mute);
+}
+
+#if ZIFFERON_WITH_WINDOW
+int PlayInWindow(bool mute) {
+  Hosts::WindowSettings settings;
+#if ZIFFERON_WITH_WINDOW_ICON
+  settings.iconSize = Icon::WindowIconSize;
+  const auto iconPixelCount = static_cast<std::size_t>(Icon::WindowIconSize * Icon::WindowIconSize);
+  settings.iconPixels = {Icon::WindowIconPixels, iconPixelCount};
+#endif
+  return Play<Hosts::WindowHost>(mute, settings);
+}
+#endif
+
+// The hosts the program plays on, each in this one place: its option, its
+// lines of the help (the first beside the option, each further one below
+// it) and how it plays. Where there is a window, it comes first: a desktop
+// launcher's start (no terminal, but a display) plays in it.
+struct HostChoice {
+  const char* option;
+  std::initializer_list<const char*> help;
+  int (*play)(bool mute);
+};
+
+const HostChoice HostChoices[] = {
+#if ZIFFERON_WITH_WINDOW
+    {"--window",
+     {"play in a window of its own, the PC's screen as a VGA showed it"},
+     PlayInWindow},
+    {"--terminal", {"play in the terminal, also where the window would be the choice"}, PlayInTerminal},
+#endif
+    {"--lines",
+     {"plain lines of text for a screen reader or a braille display:",
+      "what changed on the screen at every wait, the highlight and",
+      "the fields in [brackets]; F2 reads the whole screen; from",
+      "a pipe or a file, one key at each wait, to the end of the input"},
+     [](bool mute) {
+       // Lines read from a pipe or a file are a script, not a player's game.
+       if (!isatty(STDIN_FILENO)) JournalChoice.keep = false;
+       return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
+     }},
+    {"--script",
+     {"play the keys of standard input, one at each wait, and print",
+      "the last screen"},
+     [](bool mute) {
+       JournalChoice.keep = false;
+       return Play<Hosts::ReplayHost>(mute, Hosts::ReadStandardInput());
+     }},
+};
+
+std::string Usage() {
+  std::string choices;
+  if (std::size(HostChoices) > 1) {
+    for (const HostChoice& choice : HostChoices) choices += std::string(choices.empty() ? "" : " | ") + choice.option;
+  } else {
+    choices = HostChoices[0].option;
+  }
+  return "usage: zifferon [" + choices + "] [--mute] [--fast] [--new | --replay FILE | --record FILE]\n"
+         "                [--help] [--version]\n";
+}
+
+void PrintOption(const char* option, std::initializer_list<const char*> lines) {
+  bool first = true;
+  for (const char* line : lines) {
+    std::printf("  %-10s  %s\n", first ? option : "", line);
+    first = false;
+  }
+}
+
+void PrintHelp() {
+  std::printf(
+      "zifferon - deduce the hidden three-digit number in as few guesses as you can.\n"
+      "\n"
+      "%s"
+      "\n"
+      "Up to four players share the screen, and the computer may join as \"Me!\".\n"
+      "Play with the keyboard, or with the mouse where the terminal reports one.\n"
+      "\n",
+      Usage().c_str());
+  for (const HostChoice& choice : HostChoices) PrintOption(choice.option, choice.help);
+  PrintOption("--mute", {"play without sound"});
+  PrintOption("--fast", {"without a period PC's pace: the computer's search takes no",
+                         "time to watch (as does ZIFFERON_FAST=1 in the environment)"});
+  PrintOption("--new", {"a new game, not the one a crash or a hang-up ended"});
+  PrintOption("--replay", {"FILE: play a journal back as it was played (with --fast: at",
+                           "once, to its last screen), then play on from there"});
+  PrintOption("--record", {"FILE: keep this game's journal in FILE"});
+  PrintOption("--help", {"show this help and exit"});
+  PrintOption("--version", {"show the version and exit"});
+  std::printf(
+      "\nA game that ends other than by its own quit or Ctrl+C (a hang-up, a\n"
+      "closed window, a crash) goes on where it stood at the next start: its\n"
+      "journal is kept in $XDG_STATE_HOME/zifferon (else ~/.local/state/zifferon).\n");
+#if ZIFFERON_WITH_WINDOW
+  std::printf("\nStarted without a terminal but with a display, it opens the window.\n");
+#endif
+}
+
+// The exit status after writing to standard output: a failed write (a full
+// disk, say) is reported, as command-line tools do.
+int StandardOutputStatus() {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  if (std::fflush(stdout) == 0 && !failedBefore) return 0;
+  std::fprintf(stderr, "zifferon: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
+// Plays on the host chosen, or else on the terminal, or in the window when
+// started from a desktop launcher: no terminal, but a display.
+int RunGame(const HostChoice* chosen, bool mute) {
+  if (chosen) return chosen->play(mute);
+#if ZIFFERON_WITH_WINDOW
+  if (!Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) return HostChoices[0].play(mute);
+#endif
+  return PlayInTerminal(mute);
 }
 
 }  // namespace
@@ -145,7 +214,7 @@ int main(int argc, char** argv) {
   bool mute = false;
   const char* fast = std::getenv("ZIFFERON_FAST");
   if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) PaceDrawSeconds = 0;
-  Place place = Place::Chosen;
+  const HostChoice* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
@@ -155,22 +224,29 @@ int main(int argc, char** argv) {
       std::printf("zifferon %s\n", ZIFFERON_VERSION);
       return StandardOutputStatus();
     }
-    if (std::strcmp(argv[i], "--mute") == 0) {
+    const auto named = std::find_if(std::begin(HostChoices), std::end(HostChoices),
+                                    [&](const HostChoice& choice) { return std::strcmp(argv[i], choice.option) == 0; });
+    if (named != std::end(HostChoices)) {
+      chosen = named;
+    } else if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
-    } else if (std::strcmp(argv[i], "--lines") == 0) {
-      place = Place::Lines;
     } else if (std::strcmp(argv[i], "--fast") == 0) {
       PaceDrawSeconds = 0;
-#if ZIFFERON_WITH_WINDOW
-    } else if (std::strcmp(argv[i], "--window") == 0) {
-      place = Place::Window;
-    } else if (std::strcmp(argv[i], "--terminal") == 0) {
-      place = Place::Terminal;
-#endif
+      JournalChoice.replayAtOnce = true;
+    } else if (std::strcmp(argv[i], "--new") == 0) {
+      JournalChoice.newGame = true;
+    } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+      JournalChoice.replayPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+      JournalChoice.recordPath = argv[++i];
     } else {
-      std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage);
+      std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage().c_str());
       return 2;
     }
   }
-  return RunGame(place, mute);
+  if (!JournalChoice.replayPath.empty() && !JournalChoice.recordPath.empty()) {
+    std::fprintf(stderr, "zifferon: --replay and --record: one at a time; %s", Usage().c_str());
+    return 2;
+  }
+  return RunGame(chosen, mute);
 }

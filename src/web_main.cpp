@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "hosts/web/browser/browser_page.h"
+#include "hosts/web/browser/page_journal.h"
 #include "hosts/web/web_host.h"
 #include "pc/machine.h"
 
@@ -17,6 +18,10 @@ namespace {
 // Where the page writes a key's KeyboardEvent.code and .key, each ended
 // by a 0.
 char keyText[2][32];
+
+void RunFromStart() {
+  Zifferon::RunProgram();
+}
 
 }  // namespace
 
@@ -67,12 +72,18 @@ int main() {
     Pc::Machine machine;
     if (Hosts::PageAsksForNoPace()) machine.processor.drawSeconds = 0;
     Hosts::WebHost host(machine, page);
+    // The game's journal in the page's storage: a game the page left comes
+    // back as it stood.
+    Hosts::PageJournal journal(RunFromStart);
+    journal.Attach(machine, host);
     Pc::MachineScope scope(machine);
     try {
-      Zifferon::RunProgram();
+      RunFromStart();
     } catch (const Pc::ProgramExit&) {
       // "Quit the Program": the screen stays as the program left it.
+      journal.ProgramEnded();
     }
-    host.AwaitRestart();
+    // A new game or a journal to play back asked for: at once.
+    if (!Hosts::PageAskedForRestart()) host.AwaitRestart();
   }
 }

@@ -31,6 +31,8 @@ var ZifferonPage = (() => {
     inputPassed = true;
     if (wake) wake();
   }
+  // For the page's other scripts (web/journal.js).
+  page.wake = inputArrived;
 
   let waitedYet = false;
 

@@ -13,6 +13,7 @@ struct MouseStatus {
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int x = 0;
   int y = 0;
+  bool operator==(const MouseStatus&) const = default;
 };
 
 // The text-mode pointer: the driver draws it by putting the word of the cell
@@ -42,6 +43,9 @@ class MouseDriver {
   // and whether its reset finds a mouse.
   void Install(bool withMouse);
   bool VectorInstalled() const { return installed; }
+  bool MousePresent() const { return installed && mousePresent; }
+  // No driver at all, as before Install (a journal played back says so).
+  void Uninstall() { installed = mousePresent = false; }
 
   // Function 0: reset. Returns -1 when a mouse is ready, 0 when not. Hides
   // the pointer (count -1), opens the window to the whole screen and centres
@@ -63,7 +67,8 @@ class MouseDriver {
     statusRead = false;
     return read;
   }
-  // Function 4: move the pointer, kept inside the window.
+  // Function 4: move the pointer, kept inside the window. The real mouse's
+  // moves come the same way.
   void SetPosition(int newX, int newY);
   // Function 7: horizontal limits, inclusive. Reversed limits are swapped.
   void SetHorizontalLimits(int minimum, int maximum);
@@ -71,6 +76,8 @@ class MouseDriver {
   void SetVerticalLimits(int minimum, int maximum);
 
   bool PointerVisible() const { return installed && visibilityCount == 0; }
+  // Read by the tests of the game's show and hide requests, which must
+  // balance; cheaper kept than worked out from the outside.
   int VisibilityCount() const { return visibilityCount; }
   int MinX() const { return minX; }
   int MaxXLimit() const { return maxX; }
@@ -82,13 +89,11 @@ class MouseDriver {
   std::optional<TextPointer> PointerOn(const TextScreen& screen) const;
   static Cell UnderPointer(Cell cell, TextPointerMasks masks = {});
 
-  // Called as the real mouse moves and its buttons change (a host reports
-  // them through PointerInput); the position is kept inside the window, as
-  // the driver's own motion is.
-  void HostMoveTo(int newX, int newY);
-  // A mouse that reports its motion moves the pointer from where it is.
-  void HostMoveBy(int dx, int dy) { HostMoveTo(x + dx, y + dy); }
-  void HostSetButtons(int newButtons) { buttons = newButtons; }
+  // The real mouse, as the machine's takes hand it over (pc/pointer_input.h):
+  // it moves the pointer as function 4 does, kept inside the window, or by
+  // its motion from where the pointer is; and its buttons.
+  void MoveBy(int dx, int dy) { SetPosition(x + dx, y + dy); }
+  void SetButtons(int newButtons) { buttons = newButtons; }
 
   // A PC's mouse cannot leave the driver's window, so every click lands
   // inside it. A host's real pointer can (a terminal's, a window's, a

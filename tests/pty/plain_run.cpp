@@ -1,5 +1,7 @@
 #include "pty/plain_run.h"
 
+#include "support/private_state_home.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -82,6 +84,8 @@ PlainRun RunReading(int input, const std::string& program, const std::vector<std
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    if (Testing::PrivateStateHome::Unchosen())
+      setenv("XDG_STATE_HOME", Testing::privateStateHome.FreshFolder().c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -187,6 +191,8 @@ PlainRun RunWithStreams(const std::string& program, const std::vector<std::strin
     dup2(errorPipe[1], STDERR_FILENO);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    if (Testing::PrivateStateHome::Unchosen())
+      setenv("XDG_STATE_HOME", Testing::privateStateHome.FreshFolder().c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -1,5 +1,7 @@
 #include "pty/pty_session.h"
 
+#include "support/private_state_home.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -64,7 +66,8 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
   const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   const auto replaced = [&](const std::string& entryName) {
     if (entryName == "TERM" || entryName == "LINES" || entryName == "COLUMNS" || entryName == "NO_COLOR" ||
-        entryName == "LANG" || entryName.starts_with("LC_") || entryName == "ZIFFERON_FAST")
+        entryName == "LANG" || entryName.starts_with("LC_") || entryName == "ZIFFERON_FAST" ||
+        entryName == "XDG_STATE_HOME")
       return true;
     for (const std::string& extra : options.environment) {
       if (name(extra) == entryName) return true;
@@ -85,6 +88,11 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
     if (name(extra) == "ZIFFERON_FAST") paceGiven = true;
   }
   if (!paceGiven) entries.emplace_back("ZIFFERON_FAST=1");
+  bool stateGiven = false;
+  for (const std::string& extra : options.environment) {
+    if (name(extra) == "XDG_STATE_HOME") stateGiven = true;
+  }
+  if (!stateGiven) entries.push_back("XDG_STATE_HOME=" + Testing::privateStateHome.FreshFolder());
   for (const std::string& extra : options.environment) {
     if (extra.back() != '=') entries.push_back(extra);
   }

@@ -148,6 +148,10 @@ test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a 
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'read');
     await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'replay');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'new-game');
+    await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'screen');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'fullscreen');

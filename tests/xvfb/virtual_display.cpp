@@ -1,5 +1,7 @@
 #include "xvfb/virtual_display.h"
 
+#include "support/private_state_home.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -137,7 +139,11 @@ Program::Program(const std::string& path, const std::vector<std::string>& argume
   std::vector<char*> argv = Arguments(command);
   // The game without its period pace: the computer's turns take no time.
   setenv("ZIFFERON_FAST", "1", 0);
+  // A state folder of its own, unless the test chose one.
+  const bool ownState = Testing::PrivateStateHome::Unchosen();
+  if (ownState) setenv("XDG_STATE_HOME", Testing::privateStateHome.FreshFolder().c_str(), 1);
   if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (ownState) setenv("XDG_STATE_HOME", Testing::privateStateHome.Folder().c_str(), 1);
   posix_spawn_file_actions_destroy(&actions);
 }
 

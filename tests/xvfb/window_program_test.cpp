@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,9 +17,11 @@
 #include "hosts/vga/text_renderer.h"
 #include "hosts/window/window_layout.h"
 #include "pc/clock.h"
+#include "pc/journal_host.h"
 #include "pc/scan_codes.h"
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
+#include "support/private_state_home.h"
 #include "xvfb/virtual_display.h"
 
 namespace {
@@ -282,6 +286,53 @@ TEST_F(WindowProgramTest, WithoutATerminalTheWindowOpensAndClosingItEndsTheProgr
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("close_title"));
   ASSERT_TRUE(XvfbTest::RequestClose(*window));
   EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+}
+
+// Closing the window is no quit: the next start finds the game as it stood.
+TEST_F(WindowProgramTest, AClosedWindowComesBackWhereItStood) {
+  setenv("XDG_STATE_HOME", (Testing::privateStateHome.Folder() + "/closed-window").c_str(), 1);
+  const auto toTheGuess = [](Hosts::HeadlessHost& game) { game.Keys("n \r1Ann\rn12"); };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Each key once the game waits for it: a wait throws away what came before.
+  const struct {
+    std::vector<std::string> keys;
+    const char* typed;
+  } steps[] = {{{"n"}, "n"}, {{"space"}, " "}, {{"Return"}, "\r"}, {{"1"}, "1"},
+               {{"A", "n", "n", "Return"}, "Ann\r"}, {{"n"}, "n"}};
+  std::string typed;
+  ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_title"));
+  for (const auto& step : steps) {
+    ASSERT_EQ(Keys(step.keys), 0);
+    typed += step.typed;
+    ASSERT_NO_FATAL_FAILURE(Replay([&](Hosts::HeadlessHost& game) { game.Keys(typed); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_step"));
+  }
+  ASSERT_EQ(Keys({"1", "2"}), 0);
+  ASSERT_NO_FATAL_FAILURE(Replay(toTheGuess));
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("closed_in_guess"));
+  ASSERT_TRUE(XvfbTest::RequestClose(*window));
+  EXPECT_EQ(program->WaitForExit(PictureSeconds), 0) << program->Output();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("reopened_in_guess"));
+  setenv("XDG_STATE_HOME", Testing::privateStateHome.Folder().c_str(), 1);
+}
+
+// A journal recorded in the terminal, played back in the window at once:
+// the window shows the screen the journal plays to here.
+TEST_F(WindowProgramTest, AJournalOfTheTerminalPlaysBackInTheWindow) {
+  std::ifstream file(ZIFFERON_JOURNAL_FIXTURE ".journal", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  const Pc::JournalReading reading = Pc::ReadJournal(bytes);
+  ASSERT_EQ(reading.problem, Pc::JournalProblem::None);
+  ASSERT_NO_FATAL_FAILURE(Start({"--window", "--mute", "--replay", ZIFFERON_JOURNAL_FIXTURE ".journal", "--fast"}));
+  Restart(Hosts::MouseSetup::None);
+  {
+    Pc::JournalHost journal(Machine(), &Host());
+    journal.PlayBack(reading.journal, Pc::JournalHost::Pace::AtOnce);
+    ASSERT_EQ(RunProgram(), Testing::Ended::ScriptSpent);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPicture("journal_of_the_terminal"));
 }
 
 TEST_F(WindowProgramTest, TheTerminalCanBeAskedForOnADesktop) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/pointer_input.h"
 
 namespace Hosts {
 
@@ -43,7 +42,8 @@ class HeadlessHost final : public Pc::Host {
   // The real pointer of a host whose pointer can leave the mouse's window
   // (a terminal's, a window's, a page's) at a cell, on the screen or off it
   // (at its nearest cell), holding buttons: reported through
-  // Pc::PointerInput, as such a host reports it, and not set past it.
+  // the machine's input queue, as such a host reports it, and not set
+  // past the pointer's rules.
   HeadlessHost& RealPointer(int row, int column, int buttons, bool onScreen = true);
   HeadlessHost& Pass(double seconds);        // the clock moves on
   bool ScriptLeft() const { return !script.empty(); }
@@ -65,10 +65,14 @@ class HeadlessHost final : public Pc::Host {
 
   Pc::WallClockTime wallClock{1991, 6, 15, 14, 30, 7.25};
 
+  // The machine's wait, for a test that plays one step of the script.
+  void WaitForInput() { machine.WaitForInput(); }
+
   // Pc::Host
-  void WaitForInput() override;
-  void ShowScreen() override {}
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(Pc::ShowMoment) override {}
+  // For input: the script's next input; for the time: the clock moves on
+  // to it.
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override { return nowSeconds; }
   Pc::WallClockTime LocalTime() override { return wallClock; }
   void Bell() override { ++bells; }
@@ -87,7 +91,6 @@ class HeadlessHost final : public Pc::Host {
 
   Pc::Machine& machine;
   std::deque<Step> script;
-  Pc::PointerInput pointer;  // the real pointer's reports, for RealPointer
   std::function<bool(HeadlessHost&)> scriptRefill;
   std::vector<Pc::Note> tones;
   int bells = 0;

@@ -46,18 +46,22 @@ class LinesHost final : public Pc::Host {
   LinesHost(const LinesHost&) = delete;
   LinesHost& operator=(const LinesHost&) = delete;
 
-  void WaitForInput() override;
-  // The lines are said only at waits: what the game draws and overdraws
-  // meanwhile (the computer's search) is no news to a listener.
-  void ShowScreen() override {}
-  void WaitUntil(double monotonicSeconds) override;
+  // The lines are said only as the game begins to wait: what it draws and
+  // overdraws meanwhile (the computer's search) is no news to a listener.
+  void Present(Pc::ShowMoment moment) override;
+  // The terminal's keys that have come, to the queue.
+  void Collect(Pc::InputQueue& queue) override;
+  // On a terminal, until it sends something or a signal comes; from a
+  // script, one key for each wait for input, read as it comes.
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override;
   Pc::WallClockTime LocalTime() override;
   // A bell is no plain text; the speaker's tones sound through the sound
   // host.
   void Bell() override {}
   void ShiftFlagsWritten(std::uint8_t flags) override;
-  void TakeWaitingInput() override;
+  // An unfinished escape sequence is given up by then.
+  double DeadlineSeconds() override;
 
  private:
   struct Terminal;
@@ -66,14 +70,9 @@ class LinesHost final : public Pc::Host {
   void Speak();
   // Writes everything on the screen, for a listener who asked.
   void SpeakWholeScreen();
-  // The terminal's keys that have come, without waiting, to the keyboard;
-  // true when one went in.
-  bool TakeTyped();
-  // Blocks until the terminal sends something, or a signal comes, or the
-  // time (if not negative) has passed.
-  void AwaitTerminal(double timeoutSeconds);
-  // Until the game has one key of the script; at its end, the program's.
-  void HandOverScriptKey();
+  // Reads what the script's pipe or file holds, waiting as long as the
+  // wake allows, and hands over one key of it.
+  void ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue);
 
   Pc::Machine& machine;
   LinesSettings settings;
@@ -82,6 +81,7 @@ class LinesHost final : public Pc::Host {
   InputDecoder decoder;
   ScriptKeys script;
   bool scriptEnded = false;
+  bool polled = false;  // the last sleep's poll found nothing waiting
 };
 
 }  // namespace Hosts

@@ -48,7 +48,7 @@ class TerminalReadingTest : public ::testing::Test {
   }
   static bool Gone(int descriptor, std::vector<InputEvent>& events) {
     InputDecoder decoder;
-    return FeedWaitingBytes(descriptor, decoder, 0, false, events);
+    return FeedWaitingBytes(descriptor, decoder, 0, events);
   }
 
  private:
