@@ -173,7 +173,7 @@
   // A touch screen has room for the one button (a file is dropped there
   // seldom); the others show where there is a mouse.
   const style = document.createElement('style');
-  style.textContent = '#game.touch #replay { display: none; } #game.keys-beside #bar { flex-wrap: wrap; }';
+  style.textContent = '#game.touch #replay { display: none; }';
   document.head.append(style);
   const bar = document.getElementById('bar') || document.body;
   bar.prepend(noteLine, newGame, replay, picker);

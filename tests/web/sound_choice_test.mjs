@@ -21,10 +21,14 @@ test('the sound switched off stays off at the next visit, and on again once swit
     assert.equal(await page.evaluate(() => ZifferonPage.soundOn()), false);
     assert.equal(await page.evaluate(() => ZifferonPage.audioState()), 'none');
 
+    // The game goes on where it stood; the sound is the page's choice.
     await sound.click();
     await page.reload();
-    await expectText(page, 5, 5, ' Do you want to use the');
+    await expectText(page, 25, 2, 'Press any key to continue...');
     assert.deepEqual(await shown(), ['Sound on', 'true']);
+    await page.keyboard.press('Space');
+    await expectText(page, 10, 32, 'Play the Game');
+    assert.equal(await page.evaluate(() => ZifferonPage.soundOn()), true);
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -14,9 +14,11 @@ async function measureControls(page) {
     const controls = [...document.querySelectorAll('#keys button, #bar button')].filter(shown);
     return controls.map((control) => {
       const box = control.getBoundingClientRect();
+      // A finger on its middle reaches it, not the picture over it.
+      const reached = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
       return { name: control.getAttribute('aria-label') ?? control.textContent, width: box.width, height: box.height,
                inside: box.left >= -0.5 && box.top >= -0.5 && box.right <= innerWidth + 0.5 &&
-                       box.bottom <= innerHeight + 0.5 };
+                       box.bottom <= innerHeight + 0.5 && reached !== null && reached.closest('button') === control };
     });
   });
 }
@@ -40,10 +42,14 @@ test('every key and button is a finger large and on the screen, from 320 pixels 
       await tapCell(page, 12, 40);  // the first touch brings the keys
       await page.waitForFunction(() => !document.getElementById('keys').hidden);
       const controls = await measureControls(page);
-      assert.ok(controls.length >= 25 + 2, `${what}: ${controls.length} controls`);
+      assert.ok(controls.length >= 25 + 4, `${what}: ${controls.length} controls`);
+      // Every button of the bar shows (none hidden to make room), but
+      // "Replay…", whose file is seldom at hand on a touch screen.
+      assert.deepEqual(controls.slice(25).map((c) => c.name), ['New game', 'Read the screen', 'Sound on', 'Full screen'],
+                       what);
       const small = controls.filter((c) => c.width < LeastPx - 0.01 || c.height < LeastPx - 0.01);
       assert.deepEqual(small, [], `${what}: smaller than a finger`);
-      assert.deepEqual(controls.filter((c) => !c.inside), [], `${what}: off the screen`);
+      assert.deepEqual(controls.filter((c) => !c.inside), [], `${what}: off the screen or covered`);
       const noticeShown = await page.locator('#turn').isVisible();
       assert.equal(noticeShown, turn, `${what}: "Turn your phone for a larger picture" ${noticeShown ? 'shown' : 'not shown'}`);
       if (turn) assert.equal(await page.locator('#turn').textContent(), 'Turn your phone for a larger picture');
@@ -62,9 +68,10 @@ test('with a mouse, the buttons are as large as for a finger', async () => {
     try {
       await expectText(page, 5, 5, ' Do you want to use the');
       const controls = await measureControls(page);
-      assert.deepEqual(controls.map((c) => c.name), ['Read the screen', 'Sound on', 'Full screen'], what);
+      assert.deepEqual(controls.map((c) => c.name), ['New game', 'Replay…', 'Read the screen', 'Sound on', 'Full screen'],
+                       what);
       const small = controls.filter((c) => c.width < LeastPx - 0.01 || c.height < LeastPx - 0.01 || !c.inside);
-      assert.deepEqual(small, [], `${what}: smaller than a finger or off the screen`);
+      assert.deepEqual(small, [], `${what}: smaller than a finger, off the screen or covered`);
     } finally {
       await close();
     }
