@@ -12,18 +12,20 @@
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
 #endif
+#include "hosts/terminal/terminal_error.h"
 #include "hosts/terminal/terminal_host.h"
 #if ZIFFERON_WITH_WINDOW
 #include "hosts/window/window_host.h"
 #endif
 #include "pc/machine.h"
+#include "speech_reader.h"
 
 namespace {
 
 #if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines] [--mute] [--fast] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines[=verbose]] [--mute] [--fast] [--help] [--version]\n";
 #else
-constexpr const char* Usage = "usage: zifferon [--lines] [--mute] [--fast] [--help] [--version]\n";
+constexpr const char* Usage = "usage: zifferon [--lines[=verbose]] [--mute] [--fast] [--help] [--version]\n";
 #endif
 
 void PrintHelp() {
@@ -40,9 +42,12 @@ void PrintHelp() {
       "  --terminal  play in the terminal, also where the window would be the choice\n"
 #endif
       "  --lines     plain lines of text for a screen reader or a braille display:\n"
-      "              what changed on the screen at every wait, the highlight and\n"
-      "              the fields in [brackets]; F2 reads the whole screen; from\n"
-      "              a pipe or a file, one key at each wait, to the end of the input\n"
+      "              what is new on the screen at every wait, in words, and the\n"
+      "              question last, the cursor after it; F1 or ? says what is\n"
+      "              asked and the keys, F2 reads the whole screen, F3 says the\n"
+      "              last again, F4 your guesses; from a pipe or a file, one key\n"
+      "              at each wait, to the end of the input; with =verbose it\n"
+      "              says more of what things are\n"
       "  --mute      play without sound\n"
       "  --fast      without a period PC's pace: the computer's search takes no\n"
       "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
@@ -96,6 +101,9 @@ int Play(bool mute, const Settings&... settings) {
     Zifferon::RunProgram();
   } catch (const Pc::ProgramExit& exit) {
     return exit.status;
+  } catch (const Hosts::TerminalError& error) {
+    std::fprintf(stderr, "zifferon: %s (or play as plain lines of text: zifferon --lines)\n", error.what());
+    return 1;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
     std::fprintf(stderr, "zifferon: %s\n", error.what());
@@ -104,8 +112,12 @@ int Play(bool mute, const Settings&... settings) {
   return 0;
 }
 
-int RunGame(Place place, bool mute) {
-  if (place == Place::Lines) return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
+int RunGame(Place place, bool mute, Hosts::Speech::Wording wording) {
+  if (place == Place::Lines) {
+    Hosts::LinesSettings settings = Hosts::LinesSettingsFromEnvironment();
+    settings.wording = wording;
+    return Play<Hosts::LinesHost>(mute, settings);
+  }
 #if ZIFFERON_WITH_WINDOW
   // Started from a desktop launcher: no terminal, but a display.
   if (place == Place::Chosen && !Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) {
@@ -118,7 +130,9 @@ int RunGame(Place place, bool mute) {
   static_cast<void>(place);
 #endif
   if (!Hosts::StandardStreamsAreTerminals()) {
-    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
+    std::fprintf(stderr,
+                 "zifferon: needs a terminal: standard input and output must both be a terminal "
+                 "(or play as plain lines of text: zifferon --lines)\n");
     return 1;
   }
   return Play<Hosts::TerminalHost>(mute);
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
   const char* fast = std::getenv("ZIFFERON_FAST");
   if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) PaceDrawSeconds = 0;
   Place place = Place::Chosen;
+  Hosts::Speech::Wording wording = Hosts::Speech::Wording::Brief;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
@@ -142,8 +157,11 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
-    } else if (std::strcmp(argv[i], "--lines") == 0) {
+    } else if (std::strcmp(argv[i], "--lines") == 0 || std::strcmp(argv[i], "--lines=brief") == 0) {
       place = Place::Lines;
+    } else if (std::strcmp(argv[i], "--lines=verbose") == 0) {
+      place = Place::Lines;
+      wording = Hosts::Speech::Wording::Verbose;
     } else if (std::strcmp(argv[i], "--fast") == 0) {
       PaceDrawSeconds = 0;
 #if ZIFFERON_WITH_WINDOW
@@ -157,5 +175,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  return RunGame(place, mute);
+  HandOverScreenReading();
+  return RunGame(place, mute, wording);
 }

@@ -11,6 +11,7 @@
 #include "hosts/web/browser/browser_page.h"
 #include "hosts/web/web_host.h"
 #include "pc/machine.h"
+#include "speech_reader.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
 }  // extern "C"
 
 int main() {
+  HandOverScreenReading();
   Hosts::BrowserPage page;
   for (;;) {
     Pc::Machine machine;

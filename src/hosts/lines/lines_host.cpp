@@ -26,18 +26,6 @@ namespace Hosts {
 
 namespace {
 
-// One line after another, each ended by a line feed, out at once.
-void WriteLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
-  std::fflush(stdout);
-}
-
-// The key that reads the whole screen: F2.
-constexpr Pc::BiosKey ReadScreenKey{0, Pc::ScanCode::F1 + 1};
-
 }  // namespace
 
 std::optional<Pc::WallClockTime> ParseWallClockTime(std::string_view text) {
@@ -98,6 +86,7 @@ struct LinesHost::Terminal {
 LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
     : machine(pcMachine),
       settings(linesSettings),
+      narrator(linesSettings.wording),
       decoder(KeyMap{}, EscapeWaitSecondsHere()) {
   // The terminal's characters in the user's character set; the lines are
   // UTF-8 whatever it is.
@@ -108,6 +97,7 @@ LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
 }
 
 LinesHost::~LinesHost() {
+  WriteSaid(narrator.Closing());
   std::fflush(stdout);
   if (machine.host == this) machine.host = nullptr;
 }
@@ -120,10 +110,6 @@ void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
   if (terminal) SetConsoleLocks(flags);
 }
 
-void LinesHost::Speak() { WriteLines(narrator.Changes(machine.screen)); }
-
-void LinesHost::SpeakWholeScreen() { WriteLines(Speech::ScreenLines(Speech::CellsOf(machine.screen))); }
-
 bool LinesHost::TakeTyped() {
   if (!terminal) return false;
   const double nowSeconds = MonotonicSeconds();
@@ -135,11 +121,8 @@ bool LinesHost::TakeTyped() {
   bool delivered = false;
   for (const InputEvent& event : events) {
     if (event.kind != InputEvent::Kind::Key) continue;
-    if (event.key == ReadScreenKey) {
-      SpeakWholeScreen();
-      continue;
-    }
-    machine.keyboard.Push(event.key);
+    if (ListenerTook(event.key)) continue;
+    GiveKey(event.key);
     delivered = true;
   }
   return delivered;
@@ -155,7 +138,8 @@ void LinesHost::AwaitTerminal(double timeoutSeconds) {
 void LinesHost::HandOverScriptKey() {
   for (;;) {
     if (const std::optional<Pc::BiosKey> key = script.Next()) {
-      machine.keyboard.Push(*key);
+      if (ListenerTook(*key)) continue;
+      GiveKey(*key);
       return;
     }
     if (scriptEnded) Pc::Terminate(0);
@@ -193,6 +177,7 @@ void LinesHost::WaitForInput() {
 void LinesHost::WaitUntil(double monotonicSeconds) {
   for (;;) {
     TakeTyped();
+    SpeakWhileWorking();
     const double left = monotonicSeconds - MonotonicSeconds();
     if (left <= 0) return;
     if (!terminal) {

@@ -1,0 +1,43 @@
+// What the lines host says, and the listener's keys.
+#include <cstdio>
+
+#include "hosts/lines/lines_host.h"
+
+namespace Hosts {
+
+void LinesHost::WriteSaid(const std::string& text) {
+  if (text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void LinesHost::Speak() {
+  Pc::TextScreen& screen = machine.screen;
+  // This host alone presents its machine: the change marks are its own.
+  const bool changed = screenChangedSinceWait || screen.AnythingChanged();
+  screen.ClearChanges();
+  screenChangedSinceWait = false;
+  WriteSaid(narrator.AtWait(screen, changed));
+}
+
+void LinesHost::SpeakWhileWorking() {
+  Pc::TextScreen& screen = machine.screen;
+  if (!screen.AnythingChanged()) return;
+  screen.ClearChanges();
+  screenChangedSinceWait = true;
+  WriteSaid(narrator.WhileWorking(screen));
+}
+
+bool LinesHost::ListenerTook(Pc::BiosKey key) {
+  const std::optional<Speech::ListenerKey> which = narrator.ListenerKeyOf(key);
+  if (!which) return false;
+  WriteSaid(narrator.Answer(*which, machine.screen));
+  return true;
+}
+
+void LinesHost::GiveKey(Pc::BiosKey key) {
+  machine.keyboard.Push(key);
+  narrator.KeyGiven(key);
+}
+
+}  // namespace Hosts
