@@ -224,6 +224,8 @@ var ZifferonPage = (() => {
     if (Module.calledRun) Module._ZifferonShowPicture(canvas.width, canvas.height);
   }
   window.addEventListener('resize', fitPicture);
+  // The stage changes size without the window too (the buttons' bar wraps).
+  if (window.ResizeObserver) new ResizeObserver(fitPicture).observe(stage);
   // A change of zoom or of screen changes the device pixels alone.
   (function followPixelRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
@@ -258,7 +260,7 @@ var ZifferonPage = (() => {
   const playing = new Set();
 
   function soundSwitched() {
-    soundButton.textContent = soundWanted ? 'Sound on' : 'Sound off';
+    // One name; its pressed state says whether it sounds.
     soundButton.setAttribute('aria-pressed', soundWanted ? 'true' : 'false');
     if (Module.calledRun) Module._ZifferonSoundSwitched();
   }

@@ -180,6 +180,35 @@ TEST(LinesGame, TheProgramEndsWhereTheScriptEnds) {
   }
 }
 
+TEST(LinesGame, ARefusedKeyIsToldWhyAndTheQuestionAskedAgain) {
+  const std::string toTheGuess = " \r1Ann\rn";
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* said;  // the end of what was said
+  };
+  const Case cases[] = {
+      {"a key the menu does not take", " x", "Up, Down, Enter\nPlay the Game, 1 of 3\n"},
+      {"7 players", " \r7", "1 to 4\nHow many players? \n"},
+      {"a letter for the players", " \ra", "1 to 4\nHow many players? \n"},
+      {"an empty name", " \r1\r", "a name is needed\nName of player 1: \n"},
+      {"neither y nor n", " \r1Ann\rx", "y or n\nCan I play, too? \n"},
+      {"an empty guess", toTheGuess + "\r", "3 digits, no digit twice\nGuess 1: \n"},
+      {"a guess too short", toTheGuess + "12\r", "3 digits, no digit twice\nGuess 1: \n"},
+      {"a guess of letters", toTheGuess + "abc\r", "3 digits, no digit twice\nGuess 1: \n"},
+      {"a guess too small", toTheGuess + "011\r", "3 digits, no digit twice\nGuess 1: \n"},
+      {"a guess taken: no refusal", toTheGuess + "012\r", "in place\nGuess 2: \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlainRun run = RunWithScript(ZIFFERON_BINARY, {"--lines", "--mute"}, FixedClock, c.script);
+    const std::string& said = run.standardOutput;
+    const std::string wanted = c.said;
+    ASSERT_GE(said.size(), wanted.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - wanted.size()), wanted) << said;
+  }
+}
+
 // What the program wrote to the terminal is lines of text and nothing
 // else: no escape, no control character but the line ends.
 void ExpectPlainText(const std::string& output) {

@@ -1,5 +1,7 @@
 #include "hosts/speech/field_notes.h"
 
+#include <algorithm>
+
 #include "pc/scan_codes.h"
 
 namespace Hosts::Speech {
@@ -26,9 +28,12 @@ FieldState FieldOf(const Pc::TextScreen& screen, const Reading& reading) {
     const std::uint8_t c = screen.At(reading.fieldRow, column).character;
     field.text += (c >= 32 && c <= 126) ? static_cast<char>(c) : ' ';
   }
-  while (!field.text.empty() && field.text.back() == ' ') field.text.pop_back();
   const Pc::CursorState& cursor = screen.Cursor();
   field.cursorPos = cursor.column - reading.fieldColumn + 1;
+  // Blanks behind the text are no text, but for those typed before the
+  // cursor.
+  const auto typed = static_cast<std::size_t>(std::max(0, field.cursorPos - 1));
+  while (field.text.size() > typed && field.text.back() == ' ') field.text.pop_back();
   // The cursor shows the mode: a lower half block inserts, a line overwrites.
   field.insertMode = cursor.startLine <= 4;
   return field;

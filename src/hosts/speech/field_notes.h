@@ -12,7 +12,7 @@
 namespace Hosts::Speech {
 
 struct FieldState {
-  std::string text;   // the field's characters, blanks behind the text left out
+  std::string text;   // the field's characters, blanks behind the text and the cursor left out
   int cursorPos = 1;  // 1-based, in the field
   bool insertMode = false;
   bool operator==(const FieldState&) const = default;

@@ -90,6 +90,7 @@ bool WebHost::TakeInput() {
     switch (event.kind) {
       case Event::Kind::Key:
         machine.keyboard.Push(event.key);
+        narrator.KeyGiven(event.key);
         continue;
       case Event::Kind::Place:
         pointerInput.PointerAt(static_cast<int>(event.x), static_cast<int>(event.y), event.onScreen, event.buttons);
