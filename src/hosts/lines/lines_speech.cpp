@@ -14,10 +14,13 @@ void LinesHost::WriteSaid(const std::string& text) {
 void LinesHost::Speak() {
   Pc::TextScreen& screen = machine.screen;
   // This host alone presents its machine: the change marks are its own.
-  const bool changed = screenChangedSinceWait || screen.AnythingChanged();
+  using Changed = Speech::Narrator::Changed;
+  const Changed changed = screenChangedSinceWait     ? Changed::Anything
+                          : screen.AnythingChanged() ? Changed::Marked
+                                                     : Changed::Nothing;
+  WriteSaid(narrator.AtWait(screen, changed));
   screen.ClearChanges();
   screenChangedSinceWait = false;
-  WriteSaid(narrator.AtWait(screen, changed));
 }
 
 void LinesHost::SpeakWhileWorking() {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint8_t EnterCharacter = 13;
 
-// The field's text as the listener is toldFacts it, a character at a time.
+// The field's text as the listener is told it, a character at a time.
 std::string SpelledText(const std::string& text) {
   std::string said;
   for (const char c : text) {
@@ -35,6 +35,19 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// Whether the cells marked changed all lie in the field.
+bool OnlyTheFieldChanged(const Pc::TextScreen& screen, const Reading& reading) {
+  for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
+    for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
+      if (!screen.CellChanged(row, column)) continue;
+      const bool inField = row == reading.fieldRow && column >= reading.fieldColumn &&
+                           column < reading.fieldColumn + reading.fieldWidth;
+      if (!inField) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Narrator::QuestionLine(const Pc::TextScreen& screen) const {
@@ -57,19 +70,32 @@ std::string Narrator::Written(const std::vector<std::string>& lines, const std::
   return out;
 }
 
-std::string Narrator::AtWait(const Pc::TextScreen& screen, bool screenChanged) {
-  const Reading before = reading;
+std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
+  // Of the last wait's reading, what the wait asked.
+  struct Asked {
+    std::string questionKey;
+    std::string question;
+    bool field = false;
+  };
+  const Asked before{reading.questionKey, reading.question, reading.field};
   const bool readBefore = read;
-  if (screenChanged || !read) reading = ReadScreen(screen, wording);
+  // The same screen as at the last reading tells nothing new, but a
+  // refused key; a field typed in, nothing new but the field.
+  const bool same = read && (changed == Changed::Nothing ||
+                             (changed == Changed::Marked && reading.field && OnlyTheFieldChanged(screen, reading)));
+  if (!same) reading = ReadScreen(screen, wording);
   read = true;
   std::vector<std::string> lines;
-  std::map<std::string, std::string> nowToldFacts;
+  // What is no longer shown is forgotten, to be told again if it comes back.
+  for (auto& entry : toldFacts) entry.second.seen = false;
   for (const Fact& fact : reading.facts) {
-    const auto known = toldFacts.find(fact.key);
-    if (known == toldFacts.end() || known->second != fact.text) lines.push_back(fact.news.empty() ? fact.text : fact.news);
-    nowToldFacts[fact.key] = fact.text;
+    Told& known = toldFacts[fact.key];
+    if (known.text != fact.text || !known.told) lines.push_back(fact.news.empty() ? fact.text : fact.news);
+    if (known.text != fact.text) known.text = fact.text;
+    known.told = true;
+    known.seen = true;
   }
-  toldFacts = std::move(nowToldFacts);
+  std::erase_if(toldFacts, [](const auto& entry) { return !entry.second.seen; });
 
   const FieldState fieldBefore = field;
   field = reading.field ? FieldOf(screen, reading) : FieldState{};
@@ -117,9 +143,10 @@ std::string Narrator::WhileWorking(const Pc::TextScreen& screen) {
   std::vector<std::string> lines;
   for (const Fact& fact : now.facts) {
     if (!fact.early) continue;
-    const auto known = toldFacts.find(fact.key);
-    if (known != toldFacts.end() && known->second == fact.text) continue;
-    toldFacts[fact.key] = fact.text;
+    Told& known = toldFacts[fact.key];
+    if (known.told && known.text == fact.text) continue;
+    known.text = fact.text;
+    known.told = true;
     lines.push_back(fact.news.empty() ? fact.text : fact.news);
     toldWhileWorking.push_back(lines.back());
   }

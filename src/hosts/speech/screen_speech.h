@@ -38,10 +38,16 @@ class Narrator {
  public:
   explicit Narrator(Wording told = Wording::Brief) : wording(told) {}
 
+  // What changed on the screen since the narrator last read it.
+  enum class Changed {
+    Anything,  // unknown: read it all
+    Marked,    // the screen's change marks tell: what is not marked is as it was
+    Nothing,
+  };
   // What to write at a wait: what is new, and the question last, without
-  // a line end. screenChanged false: the screen is as at the last reading
-  // (by its change marks), which is then not read again.
-  std::string AtWait(const Pc::TextScreen& screen, bool screenChanged = true);
+  // a line end. The screen is read again only where it changed: a key
+  // that changed only the field's cells is no news of anything else.
+  std::string AtWait(const Pc::TextScreen& screen, Changed changed = Changed::Anything);
   // While the program works between waits: the things to be told at once
   // (the computer's guesses as it makes them) that are new.
   std::string WhileWorking(const Pc::TextScreen& screen);
@@ -69,7 +75,12 @@ class Narrator {
   Wording wording;
   Reading reading;  // of the last wait
   bool read = false;
-  std::map<std::string, std::string> toldFacts;  // key: words
+  struct Told {
+    std::string text;
+    bool told = false;
+    bool seen = false;  // in the latest reading
+  };
+  std::map<std::string, Told> toldFacts;
   FieldState field;
   std::optional<Pc::BiosKey> keyGiven;
   std::vector<std::string> lastSaid;  // for Again
