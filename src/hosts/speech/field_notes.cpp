@@ -63,9 +63,9 @@ FieldNote NoteOfEdit(const FieldState& before, const FieldState& after, Pc::Bios
     said.note = "cleared";
     return said;
   }
-  if (newLength == oldLength + 1 && after.text.compare(0, oldLength, before.text) == 0 &&
+  if (newLength > oldLength && after.text.compare(0, oldLength, before.text) == 0 &&
       before.cursorPos == static_cast<int>(oldLength) + 1) {
-    said.appended = after.text.back();
+    said.appended = after.text.substr(oldLength);
     return said;
   }
   if (newLength + 1 == oldLength) {

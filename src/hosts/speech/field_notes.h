@@ -2,7 +2,6 @@
 // screen reader echoes: what the reader cannot know from the key alone.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "hosts/speech/reading.h"
@@ -25,9 +24,9 @@ struct FieldNote {
   // Said on a line of its own: "deleted 3", "on 2", "end", "insert",
   // "replaced 3 with 4"; empty when the echo of the key says it all.
   std::string note;
-  // The key added one character behind the text: written as it is, on the
-  // field's line.
-  std::optional<char> appended;
+  // The keys added characters behind the text: written as they are, on
+  // the field's line.
+  std::string appended;
 };
 
 // After the key, the field went from before to after.

@@ -102,7 +102,7 @@ std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
   const bool sameWait = readBefore && !reading.questionKey.empty() && reading.questionKey == before.questionKey;
   const bool nothingNew = lines.empty();
   std::string note;
-  std::optional<char> appended;
+  std::string appended;
   bool refused = false;
   if (sameWait && keyGiven) {
     if (reading.field && before.field) {
@@ -124,7 +124,7 @@ std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
   // Told while the program worked, the question's line is gone.
   const bool questionAgain = !sameWait || reading.question != before.question || !lineOpen;
   if (lines.empty() && !questionAgain) {
-    if (appended && lineOpen) return std::string(1, *appended);
+    if (!appended.empty() && lineOpen) return appended;
     // Typed into the middle: the line again, as it now reads.
     if (reading.field && !(field == fieldBefore)) return Written({}, QuestionLine(screen));
     return "";
@@ -210,7 +210,7 @@ std::string Narrator::Closing() {
 std::vector<std::string> Narrator::Changes(const Pc::TextScreen& screen) {
   const bool open = lineOpen;
   const std::string out = AtWait(screen);
-  if (out.size() == 1 && open && out != "\n") return {};
+  if (open && out.find('\n') == std::string::npos) return {};
   return SplitLines(out);
 }
 

@@ -64,7 +64,7 @@ class Narrator {
 
   // For a host that shows lines rather than a terminal's output (the
   // page): what AtWait says as whole lines, the question the last; no
-  // lines for a key that only typed a character.
+  // lines for keys that only typed characters.
   std::vector<std::string> Changes(const Pc::TextScreen& screen);
 
  private:

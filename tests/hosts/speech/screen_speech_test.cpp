@@ -29,30 +29,31 @@ TEST(FieldNotesTest, AnEditIsNotedOnlyWhereTheKeysEchoCannotTellIt) {
     FieldState after;
     Pc::BiosKey key;
     const char* note;
-    char appended;  // 0: none
+    const char* appended;
   };
   const Case cases[] = {
-      {"typed behind the text", {"12", 3, false}, {"123", 3, false}, Typed('3'), "", '3'},
-      {"a fourth digit replaces the third", {"123", 3, false}, {"124", 3, false}, Typed('4'), "replaced 3 with 4", 0},
-      {"Backspace", {"123", 3, false}, {"13", 2, false}, Typed('\b'), "deleted 2", 0},
-      {"Del", {"123", 1, false}, {"23", 1, false}, Extended(Pc::ScanCode::Delete), "deleted 1", 0},
-      {"the last character rubbed out", {"1", 2, false}, {"", 1, false}, Typed('\b'), "deleted 1", 0},
-      {"Esc", {"12", 3, false}, {"", 1, false}, Typed('\x1b'), "cleared", 0},
-      {"Left onto a character", {"12", 3, false}, {"12", 2, false}, Extended(Pc::ScanCode::Left), "on 2", 0},
-      {"End behind the text", {"12", 1, false}, {"12", 3, false}, Extended(Pc::ScanCode::End), "end", 0},
-      {"Home at the start", {"12", 1, false}, {"12", 1, false}, Extended(Pc::ScanCode::Home), "start", 0},
-      {"Right at the end", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Right), "end", 0},
-      {"Backspace at the start", {"12", 1, false}, {"12", 1, false}, Typed('\b'), "start", 0},
-      {"Ins", {"12", 1, false}, {"12", 1, true}, Extended(Pc::ScanCode::Insert), "insert", 0},
-      {"Ins again", {"12", 1, true}, {"12", 1, false}, Extended(Pc::ScanCode::Insert), "overwrite", 0},
-      {"a blank under the cursor", {"1 2", 3, false}, {"1 2", 2, false}, Extended(Pc::ScanCode::Left), "on blank", 0},
-      {"typed over in the middle: the echo tells", {"123", 2, false}, {"153", 3, false}, Typed('5'), "", 0},
-      {"an ignored key", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Up), "", 0},
+      {"typed behind the text", {"12", 3, false}, {"123", 3, false}, Typed('3'), "", "3"},
+      {"two keys at once", {"", 1, false}, {"12", 3, false}, Typed('2'), "", "12"},
+      {"a fourth digit replaces the third", {"123", 3, false}, {"124", 3, false}, Typed('4'), "replaced 3 with 4", ""},
+      {"Backspace", {"123", 3, false}, {"13", 2, false}, Typed('\b'), "deleted 2", ""},
+      {"Del", {"123", 1, false}, {"23", 1, false}, Extended(Pc::ScanCode::Delete), "deleted 1", ""},
+      {"the last character rubbed out", {"1", 2, false}, {"", 1, false}, Typed('\b'), "deleted 1", ""},
+      {"Esc", {"12", 3, false}, {"", 1, false}, Typed('\x1b'), "cleared", ""},
+      {"Left onto a character", {"12", 3, false}, {"12", 2, false}, Extended(Pc::ScanCode::Left), "on 2", ""},
+      {"End behind the text", {"12", 1, false}, {"12", 3, false}, Extended(Pc::ScanCode::End), "end", ""},
+      {"Home at the start", {"12", 1, false}, {"12", 1, false}, Extended(Pc::ScanCode::Home), "start", ""},
+      {"Right at the end", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Right), "end", ""},
+      {"Backspace at the start", {"12", 1, false}, {"12", 1, false}, Typed('\b'), "start", ""},
+      {"Ins", {"12", 1, false}, {"12", 1, true}, Extended(Pc::ScanCode::Insert), "insert", ""},
+      {"Ins again", {"12", 1, true}, {"12", 1, false}, Extended(Pc::ScanCode::Insert), "overwrite", ""},
+      {"a blank under the cursor", {"1 2", 3, false}, {"1 2", 2, false}, Extended(Pc::ScanCode::Left), "on blank", ""},
+      {"typed over in the middle: the echo tells", {"123", 2, false}, {"153", 3, false}, Typed('5'), "", ""},
+      {"an ignored key", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Up), "", ""},
   };
   for (const Case& c : cases) {
     const Hosts::Speech::FieldNote said = NoteOfEdit(c.before, c.after, c.key, 3);
     EXPECT_EQ(said.note, c.note) << c.name;
-    EXPECT_EQ(said.appended.value_or(0), c.appended) << c.name;
+    EXPECT_EQ(said.appended, c.appended) << c.name;
   }
 }
 
