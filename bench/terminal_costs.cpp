@@ -105,6 +105,10 @@ Program Floor() {
 Program Muted() { return {"muted", ZIFFERON_BINARY, "zifferon", {"--mute"}, {}, MouseQuestion, false}; }
 // Whatever device SDL finds; labelled once it is known whether it found one.
 Program DefaultDevice() { return {"sound, default device", ZIFFERON_BINARY, "zifferon", {}, {}, MouseQuestion, true}; }
+// The floor of the computer's search: 60 frames a second.
+Program FloorFrames() {
+  return {"floor frames", ZIFFERON_FLOOR_FRAMES_BINARY, "zifferon_floor_frames", {}, {}, {2, 2, "Floor frames!"}, false};
+}
 // Stands for a machine with a working device where this one may have none.
 Program DummyDevice() {
   return {"SDL dummy device", ZIFFERON_BINARY, "zifferon", {}, {"SDL_AUDIODRIVER=dummy"}, MouseQuestion, true};
@@ -490,10 +494,20 @@ constexpr int ComputerTurns = 12;
 constexpr double TurnCpuGoalPercent = 5;
 constexpr double FramesPerSecond = 60;
 constexpr double FrameBytes = 40;
+// The processor time of the turns against a curses program showing 60
+// frames a second, sampled this long after each turn.
+constexpr double FloorSampleSeconds = 1;
+constexpr double TurnFloorGoal = 1.2;
+
+double ProcessorSecondsBetween(const Bench::ProcessorTime& before, const Bench::ProcessorTime& after) {
+  return after.runningKnown && before.runningKnown ? after.runningSeconds - before.runningSeconds
+                                                   : after.statSeconds - before.statSeconds;
+}
 
 struct TurnFigures {
   std::vector<double> seconds;
   std::vector<double> cpuMs;
+  std::vector<double> floorPercent;  // of a core, the floor's, one sample after each turn
   std::vector<double> bytes;
   std::vector<double> flickerBytesPerSecond;  // beyond the bound of the screens before and after
 };
@@ -520,6 +534,10 @@ TurnFigures MeasureComputerTurns() {
   type("\r", {20, 44, "Can I play, too?"}, "computer question");
   type("y", {21, 42, "Same hidden number"}, "same number question");
   session.WriteInput("y");
+  PtySession floorSession(ZIFFERON_FLOOR_FRAMES_BINARY, OptionsFor(FloorFrames()));
+  ScreenRecorder floorRecorder(floorSession);
+  Reach(floorRecorder, FloorFrames().firstScreen, "floor frames");
+  const pid_t floorPid = ProcessOf(FloorFrames());
   TurnFigures figures;
   for (int round = 1; round <= ComputerTurns; ++round) {
     for (int attempt = 1; attempt <= Guesses; ++attempt) {
@@ -546,6 +564,11 @@ TurnFigures MeasureComputerTurns() {
     // A turn found in a few draws still shows its first frame: over a
     // turn of a few milliseconds that one frame alone would seem a flood.
     figures.flickerBytesPerSecond.push_back(beyond / (figures.seconds.back() + 1 / FramesPerSecond));
+    const Bench::ProcessorTime floorBefore = Bench::ProcessorTimeOf(floorPid);
+    const double floorStart = NowSeconds();
+    floorRecorder.ReadFor(FloorSampleSeconds);
+    figures.floorPercent.push_back(100 * ProcessorSecondsBetween(floorBefore, Bench::ProcessorTimeOf(floorPid)) /
+                                   (NowSeconds() - floorStart));
     session.WriteInput("y");
   }
   return figures;
@@ -738,6 +761,17 @@ int main() {
     PrintLine("  of them beyond the screens' bound, a second", ShowSpread(rate, "B"),
               Format("goal: <= %.0f B (%.0f x %.0f): ", FramesPerSecond * FrameBytes, FramesPerSecond, FrameBytes) +
                   Verdict(rate.high <= FramesPerSecond * FrameBytes));
+    double allSeconds = 0;
+    double allCpuMs = 0;
+    for (std::size_t t = 0; t < turns->seconds.size(); ++t) {
+      allSeconds += turns->seconds[t];
+      allCpuMs += turns->cpuMs[t];
+    }
+    const double thinking = allCpuMs / (10 * allSeconds);
+    const Spread floor = SpreadOf(turns->floorPercent);
+    PrintLine("while the computer thinks, of a core", Format("%.2f%%", thinking));
+    PrintLine("  a curses program at 60 frames a second", ShowSpread(floor, "%"),
+              RatioGoal(thinking, floor.median, TurnFloorGoal));
   } else {
     PrintLine("(failed)", "");
   }

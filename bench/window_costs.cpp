@@ -1,7 +1,9 @@
 // What the window host costs a user's machine, measured on a virtual
 // display: the time from exec to the first picture, the processor time and
 // the wake-ups while it waits (the cursor hidden at the menu, and blinking
-// in the name field), and its memory.
+// in the name field), its memory, and its processor time while the computer
+// thinks against a plain SDL window shown 60 times a second (zifferon_floor_window),
+// sampled after each turn.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,10 @@ constexpr int StartRuns = 10;
 constexpr double IdleSeconds = 5;
 constexpr double StartGoalMs = 100;
 constexpr double IdleGoalPercent = 0.5;
+constexpr int ComputerTurns = 4;
+constexpr int Guesses = 15;
+constexpr double FloorSampleSeconds = 1;
+constexpr double TurnFloorGoal = 1.2;
 
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -102,6 +108,74 @@ void Keys(const std::string& window, const std::vector<std::string>& keys) {
 
 const char* Verdict(bool met) { return met ? "ok" : "OVER"; }
 
+double ProcessorSeconds(pid_t pid) {
+  const Bench::ProcessorTime time = Bench::ProcessorTimeOf(pid);
+  return time.runningKnown ? time.runningSeconds : time.statSeconds;
+}
+
+// Until the process has used no processor time for quietSeconds; the time
+// of its last use and the processor time by then.
+struct Quiet {
+  double atSeconds = 0;
+  double processorSeconds = 0;
+};
+Quiet WaitForQuiet(pid_t pid, double quietSeconds) {
+  Quiet last{NowSeconds(), ProcessorSeconds(pid)};
+  while (NowSeconds() - last.atSeconds < quietSeconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double used = ProcessorSeconds(pid);
+    if (used > last.processorSeconds + 0.0005) last = Quiet{NowSeconds(), used};
+  }
+  return last;
+}
+
+struct Thinking {
+  double percent = 0;  // of a core, over the computer's turns
+  std::vector<double> floorPercent;  // the floor's, one sample after each turn
+};
+
+// One player who loses each round with 999, the computer on the same
+// number; each computer turn timed from the key that starts it to its last
+// use of the processor.
+Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::WindowSize& size) {
+  Keys(window, {"n"});
+  Keys(window, {"space"});
+  Keys(window, {"Return"});
+  Keys(window, {"1"});
+  Keys(window, {"A", "Return"});
+  Keys(window, {"y"});
+  Keys(window, {"y"});
+  Thinking thinking;
+  double seconds = 0;
+  double used = 0;
+  for (int turn = 0; turn < ComputerTurns; ++turn) {
+    for (int guess = 0; guess < Guesses; ++guess) {
+      XvfbTest::Run({"xdotool", "key", "--window", window, "--delay", "30", "9", "9", "9", "Return"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    WaitForQuiet(pid, 0.5);  // at "Press any key..."
+    const double start = NowSeconds();
+    const double usedBefore = ProcessorSeconds(pid);
+    XvfbTest::Run({"xdotool", "key", "--window", window, "space"});
+    const Quiet end = WaitForQuiet(pid, 0.5);  // at "Another Round?"
+    seconds += end.atSeconds - start;
+    used += end.processorSeconds - usedBefore;
+    {
+      XvfbTest::Program floor(ZIFFERON_FLOOR_WINDOW_BINARY, {std::to_string(size.width), std::to_string(size.height)});
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const double floorStart = NowSeconds();
+      const double floorBefore = ProcessorSeconds(floor.Pid());
+      std::this_thread::sleep_for(std::chrono::duration<double>(FloorSampleSeconds));
+      thinking.floorPercent.push_back(100 * (ProcessorSeconds(floor.Pid()) - floorBefore) / (NowSeconds() - floorStart));
+      kill(floor.Pid(), SIGTERM);
+      floor.WaitForExit(5);
+    }
+    Keys(window, {"y"});
+  }
+  thinking.percent = seconds > 0 ? 100 * used / seconds : 0;
+  return thinking;
+}
+
 }  // namespace
 
 int main() {
@@ -134,6 +208,19 @@ int main() {
   Keys(window->id, {"1"});
   const Waiting inField = MeasureWaiting(program.Pid());
   const long peakKb = Bench::StatusNumber(program.Pid(), "VmHWM").value_or(-1);
+  kill(program.Pid(), SIGTERM);
+  program.WaitForExit(5);
+
+  XvfbTest::Program thinker(ZIFFERON_BINARY, {"--window", "--mute"});
+  const std::optional<XvfbTest::WindowPlace> thinkerWindow = XvfbTest::WaitForWindow("Zifferon", 10);
+  if (!thinkerWindow) return 1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Thinking thinking = MeasureThinking(thinkerWindow->id, thinker.Pid(),
+                                            Hosts::WindowSize{thinkerWindow->width, thinkerWindow->height});
+  std::vector<double> floorPercent = thinking.floorPercent;
+  std::sort(floorPercent.begin(), floorPercent.end());
+  const double floorMedian = floorPercent[floorPercent.size() / 2];
+  const double ratio = thinking.percent / floorMedian;
 
   std::printf("The window host on a %dx%d virtual display (Xvfb), the program muted\n",
               XvfbTest::VirtualDisplay::Width, XvfbTest::VirtualDisplay::Height);
@@ -144,7 +231,9 @@ int main() {
   std::printf("  waiting in a name field (cursor blinks): %5.2f %% of a core, %5.1f wake-ups/s\n", inField.percent,
               inField.wakeUpsPerSecond);
   std::printf("  memory: %ld kB resident at the menu, %ld kB at most\n", menuRssKb, peakKb);
-  kill(program.Pid(), SIGTERM);
-  program.WaitForExit(5);
+  std::printf("  while the computer thinks, %d turns:     %5.2f %% of a core; a plain SDL window at 60 frames\n"
+              "    a second %5.2f %% (median of %zu, %.2f-%.2f): %.2fx  (goal <= %.1fx: %s)\n",
+              ComputerTurns, thinking.percent, floorMedian, floorPercent.size(), floorPercent.front(),
+              floorPercent.back(), ratio, TurnFloorGoal, Verdict(ratio <= TurnFloorGoal));
   return 0;
 }

@@ -40,7 +40,9 @@ void Check(std::vector<Hosts::InputEvent>& events) {
     switch (event.kind) {
       case Hosts::InputEvent::Kind::Key:
         // An extended key is character 0 with a scan code; nothing else has 0.
-        if (event.key.character == 0 && event.key.scanCode == 0) std::abort();
+        if (event.key.kind == Pc::KeyReport::Kind::Typed && event.key.typed.character == 0 &&
+            event.key.typed.scanCode == 0)
+          std::abort();
         break;
       case Hosts::InputEvent::Kind::Mouse:
         if (event.mouse.column < 0 || event.mouse.row < 0) std::abort();
@@ -76,11 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  // The first byte chooses the escape wait and Num Lock, the next four the
+  // The first byte chooses the escape wait, the next four the
   // terminal's rows and columns; then records of a length byte, a time
   // step byte and that many bytes of input.
   const bool remote = (data[0] & 1) != 0;
-  const bool numLock = (data[0] & 2) != 0;
   layout = Hosts::ScreenLayout(data[1] << 8 | data[2], data[3] << 8 | data[4]);
   CheckLayout();
   Hosts::InputDecoder decoder({}, remote ? Hosts::InputDecoder::RemoteEscapeWaitSeconds
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       decoder.Expire(nowSeconds, events);
       Check(events);
     }
-    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), taken), nowSeconds, numLock, events);
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), taken), nowSeconds, events);
     Check(events);
     CheckAnswers(decoder);
     at += taken;

@@ -1,14 +1,19 @@
 // zifferon: starts the game in the terminal it was run from, or in a window
 // of its own, or as plain lines of text for a screen reader.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "app/app.h"
 #include "hosts/lines/lines_host.h"
+#include "hosts/replay/replay_host.h"
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
 #endif
@@ -22,58 +27,12 @@
 
 namespace {
 
-#if ZIFFERON_WITH_WINDOW
-constexpr const char* Usage = "usage: zifferon [--window | --terminal | --lines[=verbose]] [--mute] [--fast] [--help] [--version]\n";
-#else
-constexpr const char* Usage = "usage: zifferon [--lines[=verbose]] [--mute] [--fast] [--help] [--version]\n";
-#endif
-
-void PrintHelp() {
-  std::printf(
-      "zifferon - deduce the hidden three-digit number in as few guesses as you can.\n"
-      "\n"
-      "%s"
-      "\n"
-      "Up to four players share the screen, and the computer may join as \"Me!\".\n"
-      "Play with the keyboard, or with the mouse where the terminal reports one.\n"
-      "\n"
-#if ZIFFERON_WITH_WINDOW
-      "  --window    play in a window of its own, the PC's screen as a VGA showed it\n"
-      "  --terminal  play in the terminal, also where the window would be the choice\n"
-#endif
-      "  --lines     plain lines of text for a screen reader or a braille display:\n"
-      "              what is new on the screen at every wait, in words, and the\n"
-      "              question last, the cursor after it; F1 or ? says what is\n"
-      "              asked and the keys, F2 reads the whole screen, F3 says the\n"
-      "              last again, F4 your guesses; from a pipe or a file, one key\n"
-      "              at each wait, to the end of the input; with =verbose it\n"
-      "              says more of what things are\n"
-      "  --mute      play without sound\n"
-      "  --fast      without a period PC's pace: the computer's search takes no\n"
-      "              time to watch (as does ZIFFERON_FAST=1 in the environment)\n"
-      "  --help      show this help and exit\n"
-      "  --version   show the version and exit\n"
-#if ZIFFERON_WITH_WINDOW
-      "\n"
-      "Started without a terminal but with a display, it opens the window.\n"
-#endif
-      ,
-      Usage);
-}
-
-// The exit status after writing to standard output: a failed write (a full
-// disk, say) is reported, as command-line tools do.
-int StandardOutputStatus() {
-  const bool failedBefore = std::ferror(stdout) != 0;
-  if (std::fflush(stdout) == 0 && !failedBefore) return 0;
-  std::fprintf(stderr, "zifferon: write error: %s\n", std::strerror(errno));
-  return 1;
-}
-
-enum class Place { Chosen, Terminal, Window, Lines };
-
 // The stand-in PC's speed: a period PC's, or with --fast no pace at all.
 double PaceDrawSeconds = Pc::Processor::PeriodDrawSeconds;
+// How much the plain lines say: --lines=verbose says more.
+Hosts::Speech::Wording LinesWording = Hosts::Speech::Wording::Brief;
+
+constexpr const char* LinesNamed = "(or play as plain lines of text: zifferon --lines)";
 
 // Plays on a host of the given type, with sound unless muted; the status to
 // end with.
@@ -102,7 +61,7 @@ int Play(bool mute, const Settings&... settings) {
   } catch (const Pc::ProgramExit& exit) {
     return exit.status;
   } catch (const Hosts::TerminalError& error) {
-    std::fprintf(stderr, "zifferon: %s (or play as plain lines of text: zifferon --lines)\n", error.what());
+    std::fprintf(stderr, "zifferon: %s %s\n", error.what(), LinesNamed);
     return 1;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
@@ -112,30 +71,107 @@ int Play(bool mute, const Settings&... settings) {
   return 0;
 }
 
-int RunGame(Place place, bool mute, Hosts::Speech::Wording wording) {
-  if (place == Place::Lines) {
-    Hosts::LinesSettings settings = Hosts::LinesSettingsFromEnvironment();
-    settings.wording = wording;
-    return Play<Hosts::LinesHost>(mute, settings);
-  }
-#if ZIFFERON_WITH_WINDOW
-  // Started from a desktop launcher: no terminal, but a display.
-  if (place == Place::Chosen && !Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) {
-    place = Place::Window;
-  }
-  if (place == Place::Window) {
-    return Play<Hosts::WindowHost>(mute, Hosts::WindowSettings{});
-  }
-#else
-  static_cast<void>(place);
-#endif
+int PlayInTerminal(bool mute) {
   if (!Hosts::StandardStreamsAreTerminals()) {
-    std::fprintf(stderr,
-                 "zifferon: needs a terminal: standard input and output must both be a terminal "
-                 "(or play as plain lines of text: zifferon --lines)\n");
+    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal %s\n",
+                 LinesNamed);
     return 1;
   }
   return Play<Hosts::TerminalHost>(mute);
+}
+
+// The hosts the program plays on, each in this one place: its option, its
+// lines of the help (the first beside the option, each further one below
+// it) and how it plays. Where there is a window, it comes first: a desktop
+// launcher's start (no terminal, but a display) plays in it.
+struct HostChoice {
+  const char* option;
+  std::initializer_list<const char*> help;
+  int (*play)(bool mute);
+};
+
+const HostChoice HostChoices[] = {
+#if ZIFFERON_WITH_WINDOW
+    {"--window",
+     {"play in a window of its own, the PC's screen as a VGA showed it"},
+     [](bool mute) { return Play<Hosts::WindowHost>(mute, Hosts::WindowSettings{}); }},
+    {"--terminal", {"play in the terminal, also where the window would be the choice"}, PlayInTerminal},
+#endif
+    {"--lines",
+     {"plain lines of text for a screen reader or a braille display:",
+      "what is new on the screen at every wait, in words, and the",
+      "question last, the cursor after it; F1 or ? says what is",
+      "asked and the keys, F2 reads the whole screen, F3 says the",
+      "last again, F4 your guesses; from a pipe or a file, one key",
+      "at each wait, to the end of the input; with =verbose it",
+      "says more of what things are"},
+     [](bool mute) {
+       Hosts::LinesSettings settings = Hosts::LinesSettingsFromEnvironment();
+       settings.wording = LinesWording;
+       return Play<Hosts::LinesHost>(mute, settings);
+     }},
+    {"--replay",
+     {"play the keys of standard input, one at each wait, and print",
+      "the last screen"},
+     [](bool mute) { return Play<Hosts::ReplayHost>(mute, Hosts::ReadStandardInput()); }},
+};
+
+std::string Usage() {
+  std::string choices;
+  if (std::size(HostChoices) > 1) {
+    for (const HostChoice& choice : HostChoices) choices += std::string(choices.empty() ? "" : " | ") + choice.option;
+  } else {
+    choices = HostChoices[0].option;
+  }
+  return "usage: zifferon [" + choices + "] [--mute] [--fast] [--help] [--version]\n";
+}
+
+void PrintOption(const char* option, std::initializer_list<const char*> lines) {
+  bool first = true;
+  for (const char* line : lines) {
+    std::printf("  %-10s  %s\n", first ? option : "", line);
+    first = false;
+  }
+}
+
+void PrintHelp() {
+  std::printf(
+      "zifferon - deduce the hidden three-digit number in as few guesses as you can.\n"
+      "\n"
+      "%s"
+      "\n"
+      "Up to four players share the screen, and the computer may join as \"Me!\".\n"
+      "Play with the keyboard, or with the mouse where the terminal reports one.\n"
+      "\n",
+      Usage().c_str());
+  for (const HostChoice& choice : HostChoices) PrintOption(choice.option, choice.help);
+  PrintOption("--mute", {"play without sound"});
+  PrintOption("--fast", {"without a period PC's pace: the computer's search takes no",
+                         "time to watch (as does ZIFFERON_FAST=1 in the environment)"});
+  PrintOption("--help", {"show this help and exit"});
+  PrintOption("--version", {"show the version and exit"});
+#if ZIFFERON_WITH_WINDOW
+  std::printf("\nStarted without a terminal but with a display, it opens the window.\n");
+#endif
+}
+
+// The exit status after writing to standard output: a failed write (a full
+// disk, say) is reported, as command-line tools do.
+int StandardOutputStatus() {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  if (std::fflush(stdout) == 0 && !failedBefore) return 0;
+  std::fprintf(stderr, "zifferon: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
+// Plays on the host chosen, or else on the terminal, or in the window when
+// started from a desktop launcher: no terminal, but a display.
+int RunGame(const HostChoice* chosen, bool mute) {
+  if (chosen) return chosen->play(mute);
+#if ZIFFERON_WITH_WINDOW
+  if (!Hosts::StandardStreamsAreTerminals() && Hosts::DisplayAvailable()) return HostChoices[0].play(mute);
+#endif
+  return PlayInTerminal(mute);
 }
 
 }  // namespace
@@ -144,9 +180,14 @@ int main(int argc, char** argv) {
   bool mute = false;
   const char* fast = std::getenv("ZIFFERON_FAST");
   if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) PaceDrawSeconds = 0;
-  Place place = Place::Chosen;
-  Hosts::Speech::Wording wording = Hosts::Speech::Wording::Brief;
+  const HostChoice* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
+    // --lines=verbose and --lines=brief choose the lines' wording.
+    const char* option = argv[i];
+    if (std::strcmp(option, "--lines=verbose") == 0 || std::strcmp(option, "--lines=brief") == 0) {
+      if (std::strcmp(option, "--lines=verbose") == 0) LinesWording = Hosts::Speech::Wording::Verbose;
+      option = "--lines";
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
       return StandardOutputStatus();
@@ -155,26 +196,19 @@ int main(int argc, char** argv) {
       std::printf("zifferon %s\n", ZIFFERON_VERSION);
       return StandardOutputStatus();
     }
-    if (std::strcmp(argv[i], "--mute") == 0) {
+    const auto named = std::find_if(std::begin(HostChoices), std::end(HostChoices),
+                                    [&](const HostChoice& choice) { return std::strcmp(option, choice.option) == 0; });
+    if (named != std::end(HostChoices)) {
+      chosen = named;
+    } else if (std::strcmp(argv[i], "--mute") == 0) {
       mute = true;
-    } else if (std::strcmp(argv[i], "--lines") == 0 || std::strcmp(argv[i], "--lines=brief") == 0) {
-      place = Place::Lines;
-    } else if (std::strcmp(argv[i], "--lines=verbose") == 0) {
-      place = Place::Lines;
-      wording = Hosts::Speech::Wording::Verbose;
     } else if (std::strcmp(argv[i], "--fast") == 0) {
       PaceDrawSeconds = 0;
-#if ZIFFERON_WITH_WINDOW
-    } else if (std::strcmp(argv[i], "--window") == 0) {
-      place = Place::Window;
-    } else if (std::strcmp(argv[i], "--terminal") == 0) {
-      place = Place::Terminal;
-#endif
     } else {
-      std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage);
+      std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage().c_str());
       return 2;
     }
   }
   HandOverScreenReading();
-  return RunGame(place, mute, wording);
+  return RunGame(chosen, mute);
 }

@@ -1,5 +1,6 @@
 #include "pc/keystrokes.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace Pc {
@@ -150,6 +151,120 @@ std::optional<BiosKey> AltKeystrokeOf(char character) {
   if (character == '=') return Extended(Scan::AltEquals);
   const bool letter = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
   if (letter) return Extended(ScanCodeOfCharacter(character));
+  return std::nullopt;
+}
+
+}  // namespace Pc
+
+namespace Pc {
+
+namespace {
+
+// What the key at a make code of the main block types, on the US layout,
+// alone or with Shift: the rows above, in pairs of normal and shifted.
+std::optional<char> CharacterAt(ScanCode::Code makeCode, bool shifted) {
+  if (makeCode == ScanCode::SecondBackslash) return shifted ? '|' : '\\';
+  if (makeCode == ScanCode::Space) return ' ';
+  for (std::size_t row = 0; row + 1 < std::size(KeyRows); row += 2) {
+    const KeyRow& normal = KeyRows[row];
+    if (makeCode < normal.firstScanCode || makeCode >= normal.firstScanCode + normal.characters.size()) continue;
+    const KeyRow& chosen = shifted ? KeyRows[row + 1] : normal;
+    return chosen.characters[makeCode - normal.firstScanCode];
+  }
+  return std::nullopt;
+}
+
+// The grey cursor block's keys, and the keypad's keys, by make code.
+std::optional<NamedKey> GreyKeyAt(ScanCode::Code makeCode) {
+  switch (makeCode) {
+    case Scan::Home: return NamedKey::Home;
+    case Scan::Up: return NamedKey::Up;
+    case Scan::PageUp: return NamedKey::PageUp;
+    case Scan::Left: return NamedKey::Left;
+    case Scan::Right: return NamedKey::Right;
+    case Scan::End: return NamedKey::End;
+    case Scan::Down: return NamedKey::Down;
+    case Scan::PageDown: return NamedKey::PageDown;
+    case Scan::Insert: return NamedKey::Insert;
+    case Scan::Delete: return NamedKey::Delete;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<KeypadKey> KeypadKeyAt(ScanCode::Code makeCode) {
+  constexpr KeypadKey FromHome[] = {
+      KeypadKey::Digit7, KeypadKey::Digit8, KeypadKey::Digit9, KeypadKey::Minus,  KeypadKey::Digit4,
+      KeypadKey::Digit5, KeypadKey::Digit6, KeypadKey::Plus,   KeypadKey::Digit1, KeypadKey::Digit2,
+      KeypadKey::Digit3, KeypadKey::Digit0, KeypadKey::Decimal,
+  };
+  if (makeCode == Scan::KeypadStar) return KeypadKey::Star;
+  if (makeCode >= Scan::Home && makeCode <= Scan::Delete) return FromHome[makeCode - Scan::Home];
+  return std::nullopt;
+}
+
+// A typing key with Ctrl: a letter's control character, and those of the
+// five other keys that have one.
+std::optional<BiosKey> CtrlKeystrokeOf(char normal, Code makeCode) {
+  if (normal >= 'a' && normal <= 'z') return BiosKey{static_cast<std::uint8_t>(normal & 0x1F), makeCode};
+  constexpr std::string_view Others = "[\\]6-";
+  constexpr std::uint8_t Characters[] = {27, 28, 29, 30, 31};
+  const std::size_t at = Others.find(normal);
+  if (at == std::string_view::npos) return std::nullopt;
+  return BiosKey{Characters[at], makeCode};
+}
+
+}  // namespace
+
+std::optional<BiosKey> KeystrokeAt(KeyPlace place, Modifiers held, std::uint8_t shiftFlags) {
+  const Code make = place.makeCode;
+  if (place.grey) {
+    if (const std::optional<NamedKey> key = GreyKeyAt(make)) return KeystrokeOf(*key, held);
+    if (make == Scan::Slash) return KeypadKeystroke(KeypadKey::Slash, false);
+    if (make == Scan::Enter) return KeypadKeystroke(KeypadKey::Enter, false);
+    return std::nullopt;
+  }
+  if (const std::optional<KeypadKey> key = KeypadKeyAt(make)) {
+    return KeypadKeystroke(*key, (shiftFlags & ToggleBits::NumLock) != 0, held.shift);
+  }
+  switch (make) {
+    case Scan::Esc: return KeystrokeOf(NamedKey::Esc, held);
+    case Scan::Backspace: return KeystrokeOf(NamedKey::Backspace, held);
+    case Scan::Tab: return KeystrokeOf(NamedKey::Tab, held);
+    case Scan::Enter: return KeystrokeOf(NamedKey::Enter, held);
+    case Place::F11.makeCode: return KeystrokeOf(NamedKey::F11, held);
+    case Place::F12.makeCode: return KeystrokeOf(NamedKey::F12, held);
+    default: break;
+  }
+  if (make >= Scan::F1 && make <= Scan::F10) {
+    return KeystrokeOf(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + make - Scan::F1), held);
+  }
+  const std::optional<char> normal = CharacterAt(make, false);
+  if (!normal) return std::nullopt;
+  if (held.alt) return AltKeystrokeOf(*normal);
+  if (held.ctrl) return CtrlKeystrokeOf(*normal, make);
+  const bool letter = *normal >= 'a' && *normal <= 'z';
+  const bool shifted = held.shift != (letter && (shiftFlags & ToggleBits::CapsLock) != 0);
+  return BiosKey{static_cast<std::uint8_t>(*CharacterAt(make, shifted)), make};
+}
+
+KeyPlace PlaceOf(KeypadKey key) {
+  constexpr Code Places[] = {
+      Scan::Insert, Scan::End, Scan::Down, Scan::PageDown, Scan::Left, Scan::KeypadCentre, Scan::Right, Scan::Home,
+      Scan::Up, Scan::PageUp, Scan::Delete, Scan::KeypadStar, Scan::KeypadPlus, Scan::KeypadMinus,
+  };
+  if (key == KeypadKey::Slash) return Place::Grey(Scan::Slash);
+  if (key == KeypadKey::Enter) return Place::Grey(Scan::Enter);
+  return KeyPlace{Places[static_cast<int>(key)]};
+}
+
+std::optional<ToggleKey> ToggleAt(KeyPlace place, std::uint8_t shiftFlags, bool shift) {
+  if (place == Place::CapsLock) return ToggleKey::CapsLock;
+  if (place == Place::NumLock) return ToggleKey::NumLock;
+  if (place == Place::ScrollLock) return ToggleKey::ScrollLock;
+  if (place.makeCode != Scan::Insert) return std::nullopt;
+  // The keypad's 0 is Ins while it types no digit.
+  const bool digit = ((shiftFlags & ToggleBits::NumLock) != 0) != shift;
+  if (place.grey || !digit) return ToggleKey::Insert;
   return std::nullopt;
 }
 

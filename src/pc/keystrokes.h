@@ -55,4 +55,41 @@ std::optional<BiosKey> CharacterKeystroke(char character);
 // Alt with the key that types a character: letters, digits, "-" and "=".
 std::optional<BiosKey> AltKeystrokeOf(char character);
 
+// A key of the PC's keyboard by its place: its make code, and whether it is
+// one of the keys the enhanced keyboard added beside the older ones, sent
+// with E0 before the make code (the grey cursor block, the keypad's / and
+// Enter). The keypad's digit keys are the make codes of the cursor keys
+// they double as.
+struct KeyPlace {
+  ScanCode::Code makeCode = 0;
+  bool grey = false;
+  bool operator==(const KeyPlace&) const = default;
+};
+
+// The places of the keys whose make code is no BIOS scan code of a
+// keystroke.
+namespace Place {
+inline constexpr KeyPlace CapsLock{58};
+inline constexpr KeyPlace NumLock{69};
+inline constexpr KeyPlace ScrollLock{70};
+inline constexpr KeyPlace F11{87};
+inline constexpr KeyPlace F12{88};
+// The grey cursor block.
+constexpr KeyPlace Grey(ScanCode::Code makeCode) { return KeyPlace{makeCode, true}; }
+}  // namespace Place
+
+// INT 09h's table: the keystroke the BIOS stores for a press of the key at
+// place with the shift keys held, given the shift-flag byte as the machine
+// keeps it (Caps Lock turns Shift round for the letters, Num Lock for the
+// keypad's digits). Nothing for the lock keys themselves, the keys the PC
+// has no keystroke for with those shift keys, and places it has no key at.
+std::optional<BiosKey> KeystrokeAt(KeyPlace place, Modifiers held, std::uint8_t shiftFlags);
+
+// Where a keypad key sits.
+KeyPlace PlaceOf(KeypadKey key);
+
+// The toggle of the shift-flag byte whose bit a press of the key at place
+// turns round: the lock keys, and Ins (the keypad's 0 where it is Ins).
+std::optional<ToggleKey> ToggleAt(KeyPlace place, std::uint8_t shiftFlags, bool shift);
+
 }  // namespace Pc

@@ -61,12 +61,6 @@ Cell MouseDriver::UnderPointer(Cell cell, TextPointerMasks masks) {
   return Cell{static_cast<std::uint8_t>(shown & 0xFF), static_cast<std::uint8_t>(shown >> 8)};
 }
 
-void MouseDriver::HostMoveTo(int newX, int newY) {
-  x = newX;
-  y = newY;
-  Clamp();
-}
-
 void MouseDriver::Clamp() {
   x = std::clamp(x, minX, maxX);
   y = std::clamp(y, minY, maxY);

@@ -63,7 +63,8 @@ class MouseDriver {
     statusRead = false;
     return read;
   }
-  // Function 4: move the pointer, kept inside the window.
+  // Function 4: move the pointer, kept inside the window. The real mouse's
+  // moves come the same way.
   void SetPosition(int newX, int newY);
   // Function 7: horizontal limits, inclusive. Reversed limits are swapped.
   void SetHorizontalLimits(int minimum, int maximum);
@@ -71,6 +72,8 @@ class MouseDriver {
   void SetVerticalLimits(int minimum, int maximum);
 
   bool PointerVisible() const { return installed && visibilityCount == 0; }
+  // Read by the tests of the game's show and hide requests, which must
+  // balance; cheaper kept than worked out from the outside.
   int VisibilityCount() const { return visibilityCount; }
   int MinX() const { return minX; }
   int MaxXLimit() const { return maxX; }
@@ -82,13 +85,11 @@ class MouseDriver {
   std::optional<TextPointer> PointerOn(const TextScreen& screen) const;
   static Cell UnderPointer(Cell cell, TextPointerMasks masks = {});
 
-  // Called as the real mouse moves and its buttons change (a host reports
-  // them through PointerInput); the position is kept inside the window, as
-  // the driver's own motion is.
-  void HostMoveTo(int newX, int newY);
-  // A mouse that reports its motion moves the pointer from where it is.
-  void HostMoveBy(int dx, int dy) { HostMoveTo(x + dx, y + dy); }
-  void HostSetButtons(int newButtons) { buttons = newButtons; }
+  // The real mouse, as the machine's takes hand it over (pc/pointer_input.h):
+  // it moves the pointer as function 4 does, kept inside the window, or by
+  // its motion from where the pointer is; and its buttons.
+  void MoveBy(int dx, int dy) { SetPosition(x + dx, y + dy); }
+  void SetButtons(int newButtons) { buttons = newButtons; }
 
   // Virtual pixels and text cells (1-based). A cell is 8 pixels square: the
   // text screen's 25 rows take 200 pixels.

@@ -7,8 +7,8 @@ namespace Pc {
 
 namespace {
 
-// The driver's window as the game sets it, in text cells: SetMouseWindow
-// puts each limit on the last pixel of its cell.
+// The driver's window in text cells: the game puts each limit on the last
+// pixel of its cell, so a cell counts whole.
 bool InWindow(const MouseDriver& mouse, int x, int y) {
   const int column = MouseDriver::ColumnOfPixel(x);
   const int row = MouseDriver::RowOfPixel(y);
@@ -19,61 +19,32 @@ bool InWindow(const MouseDriver& mouse, int x, int y) {
 
 }  // namespace
 
-void PointerInput::PointerAt(int x, int y, bool onScreen, int buttons) {
-  reports.push_back(Report{Report::Kind::Place, static_cast<double>(x), static_cast<double>(y), onScreen, buttons});
-}
-
-void PointerInput::PointerMoved(double dx, double dy, int buttons) {
-  // More than the screen is as far as the screen; not a number is no move.
-  const auto bounded = [](double d) { return std::isnan(d) ? 0.0 : std::clamp(d, -1000.0, 1000.0); };
-  reports.push_back(Report{Report::Kind::Motion, bounded(dx), bounded(dy), true, buttons});
-}
-
-void PointerInput::ButtonsHeld(int buttons) {
-  reports.push_back(Report{Report::Kind::ButtonsOnly, 0, 0, true, buttons});
-}
-
-PointerInput::Taken PointerInput::GiveTo(MouseDriver& mouse) {
-  if (reports.empty()) return Taken::Nothing;
-  while (!reports.empty()) {
-    const Report report = reports.front();
-    reports.pop_front();
-    if (Give(report, mouse)) return Taken::ButtonsChanged;
-  }
-  return Taken::Moved;
-}
-
-void PointerInput::GiveAllTo(MouseDriver& mouse) {
-  while (GiveTo(mouse) != Taken::Nothing) {
-  }
-}
-
 bool PointerInput::LetGo(int buttonsStillHeld, MouseDriver& mouse) {
   held &= buttonsStillHeld;
   return ShowButtons(mouse);
 }
 
-bool PointerInput::Give(const Report& report, MouseDriver& mouse) {
+bool PointerInput::Give(const PointerReport& report, MouseDriver& mouse) {
   bool outside = false;
   switch (report.kind) {
-    case Report::Kind::Place: {
+    case PointerReport::Kind::Place: {
       const int x = static_cast<int>(report.x);
       const int y = static_cast<int>(report.y);
       outside = !report.onScreen || !InWindow(mouse, x, y);
-      mouse.HostMoveTo(x, y);
+      mouse.SetPosition(x, y);
       break;
     }
-    case Report::Kind::Motion: {
+    case PointerReport::Kind::Motion: {
       motionLeftX += report.x;
       motionLeftY += report.y;
       const double wholeX = std::trunc(motionLeftX);
       const double wholeY = std::trunc(motionLeftY);
       motionLeftX -= wholeX;
       motionLeftY -= wholeY;
-      mouse.HostMoveBy(static_cast<int>(wholeX), static_cast<int>(wholeY));
+      mouse.MoveBy(static_cast<int>(wholeX), static_cast<int>(wholeY));
       break;
     }
-    case Report::Kind::ButtonsOnly:
+    case PointerReport::Kind::ButtonsOnly:
       break;
   }
   const int pressed = report.buttons & ~held;
@@ -86,7 +57,7 @@ bool PointerInput::ShowButtons(MouseDriver& mouse) {
   ignored &= held;
   const int before = shown;
   shown = held & ~ignored;
-  mouse.HostSetButtons(shown);
+  mouse.SetButtons(shown);
   return shown != before;
 }
 

@@ -6,17 +6,17 @@
 // pick takes 720 draws on average, about 0.7 s. Screens and texts cost
 // nothing and appear at once.
 //
-// The time is paid to the host a frame at a time: once a frame's worth of
-// work is owed, the processor waits with the host until the work is due,
-// and the host shows the screen and takes input meanwhile (so a signal, a
-// closed window or a resize acts at once, as in any wait).
+// The time is paid a frame at a time: once a frame's worth of work is owed,
+// the processor waits in the machine's wait until the work is due, which
+// shows the screen and takes input meanwhile (so a signal, a closed window
+// or a resize acts at once, as in any wait).
 #pragma once
 
 #include "pc/wait_time.h"
 
 namespace Pc {
 
-class Host;
+class Machine;
 
 class Processor {
  public:
@@ -25,8 +25,8 @@ class Processor {
   // The VGA's frame: the work is paid in waits of this length.
   static constexpr double FrameSeconds = 1.0 / VgaFramesPerSecond;
 
-  // Reads the host from the machine's own pointer, as it is at each call.
-  explicit Processor(Host* const& machineHost) : host(machineHost) {}
+  // Works in the given machine, with whatever host it has at each call.
+  explicit Processor(Machine& owner) : machine(owner) {}
 
   // The random generator drew a number.
   void Draw() { Work(drawSeconds); }
@@ -37,11 +37,12 @@ class Processor {
   // host can run (`--fast`), with no pace at all.
   double drawSeconds = PeriodDrawSeconds;
 
-  // All the time its work has taken since the machine started.
+  // All the time its work has taken since the machine started. Kept for the
+  // tests of the computer's pace, which count its draws by their time.
   double WorkedSeconds() const { return workedSeconds; }
 
  private:
-  Host* const& host;
+  Machine& machine;
   double dueSeconds = 0;  // when the work so far is done, on the host's clock
   double workedSeconds = 0;
 };

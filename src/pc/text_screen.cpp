@@ -18,8 +18,7 @@ void TextScreen::Put(int row, int column, Cell cell) {
   const int index = IndexOf(row, column);
   if (cells[index] == cell) return;
   cells[index] = cell;
-  changed[index] = true;
-  anyCellChanged = true;
+  changedAt[index] = Stamp();
 }
 
 void TextScreen::Write(std::uint8_t character) {
@@ -52,45 +51,31 @@ void TextScreen::MoveCursor(int row, int column) {
   if (cursor.row == row && cursor.column == column) return;
   cursor.row = row;
   cursor.column = column;
-  cursorChanged = true;
+  cursorChangedAt = Stamp();
 }
 
 void TextScreen::SetCursorVisible(bool visible) {
   if (cursor.visible == visible) return;
   cursor.visible = visible;
-  cursorChanged = true;
+  cursorChangedAt = Stamp();
 }
 
 void TextScreen::SetCursorShape(int startLine, int stopLine) {
   if (cursor.startLine == startLine && cursor.stopLine == stopLine) return;
   cursor.startLine = startLine;
   cursor.stopLine = stopLine;
-  cursorChanged = true;
+  cursorChangedAt = Stamp();
 }
 
 void TextScreen::SetBorderColor(int color) {
   color &= 0x0F;
   if (borderColor == color) return;
   borderColor = color;
-  borderChanged = true;
+  borderChangedAt = Stamp();
 }
 
-bool TextScreen::CellChanged(int row, int column) const {
-  return OnScreen(row, column) && changed[IndexOf(row, column)];
-}
-
-void TextScreen::MarkAllChanged() {
-  changed.fill(true);
-  anyCellChanged = true;
-  cursorChanged = true;
-  borderChanged = true;
-}
-
-void TextScreen::ClearChanges() {
-  changed.fill(false);
-  anyCellChanged = false;
-  cursorChanged = false;
-  borderChanged = false;
+bool TextScreen::CellChangedSince(int row, int column, ChangeMark mark) const {
+  return OnScreen(row, column) && changedAt[IndexOf(row, column)] > mark;
 }
 
 }  // namespace Pc

@@ -55,23 +55,37 @@ class TextScreen {
   int BorderColor() const { return borderColor; }
   void SetBorderColor(int color);
 
-  // Change tracking for hosts, which redraw only what changed.
-  bool CellChanged(int row, int column) const;
-  bool AnythingChanged() const { return anyCellChanged || cursorChanged || borderChanged; }
-  bool BorderChanged() const { return borderChanged; }
-  void MarkAllChanged();
-  void ClearChanges();
+  // Change marks, for any number of presenters: every change of a cell,
+  // the cursor or the border is stamped with a count that only grows. A
+  // presenter keeps the Mark() it last showed and shows what changed since
+  // (mark 0: everything, for a presenter that has shown nothing yet or lost
+  // its picture).
+  using ChangeMark = std::uint64_t;
+  ChangeMark Mark() const { return changeCount; }
+  bool ChangedSince(ChangeMark mark) const { return changeCount > mark; }
+  bool CellChangedSince(int row, int column, ChangeMark mark) const;
+  bool CursorChangedSince(ChangeMark mark) const { return cursorChangedAt > mark; }
+  bool BorderChangedSince(ChangeMark mark) const { return borderChangedAt > mark; }
 
  private:
   static int IndexOf(int row, int column) { return (row - 1) * Columns + (column - 1); }
 
   std::array<Cell, Rows * Columns> cells{};
-  std::array<bool, Rows * Columns> changed{};
+  ChangeMark Stamp() { return ++changeCount; }
+
+  // Everything as it starts is a change after mark 0.
+  std::array<ChangeMark, Rows * Columns> changedAt = FirstStamps();
   CursorState cursor;
   int borderColor = 0;
-  bool anyCellChanged = false;
-  bool cursorChanged = false;
-  bool borderChanged = false;
+  ChangeMark changeCount = 1;
+  ChangeMark cursorChangedAt = 1;
+  ChangeMark borderChangedAt = 1;
+
+  static std::array<ChangeMark, Rows * Columns> FirstStamps() {
+    std::array<ChangeMark, Rows * Columns> stamps{};
+    stamps.fill(1);
+    return stamps;
+  }
 };
 
 }  // namespace Pc

@@ -14,8 +14,8 @@ namespace Zifferon {
 namespace {
 Pc::Machine& Machine() { return Pc::TheMachine(); }
 // The only way from the game to the host: the waits, the clock, the bell
-// and the lock toggles go through here.
-Pc::Host& Host() { return *Pc::TheMachine().host; }
+// and the lock toggles go through here, to the machine's, which reach it.
+Pc::Machine& Host() { return Pc::TheMachine(); }
 
 void WriteShiftFlags(std::uint8_t flags) {
   Machine().keyboard.WriteShiftFlags(flags);

@@ -51,7 +51,7 @@ TEST(TextPointerTest, ShowsOnTheCellOfItsPixelOnlyWhileVisible) {
       {8, 8, {2, 2, Cell{' ', 0x70}}},
   };
   for (const Case& c : cases) {
-    driver.HostMoveTo(c.x, c.y);
+    driver.SetPosition(c.x, c.y);
     EXPECT_EQ(driver.PointerOn(screen), c.expected) << "pixel " << c.x << "," << c.y;
   }
   driver.HidePointer();

@@ -1,17 +1,20 @@
 // The real pointer's reports as the driver comes to show them: where its
-// pointer stands and which buttons it shows, take by take.
+// pointer stands and which buttons it shows, take by take of the machine.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "pc/pointer_input.h"
+#include "pc/fake_host.h"
+#include "pc/machine.h"
 
 namespace {
 
 using Pc::MouseDriver;
-using Pc::PointerInput;
-using Taken = PointerInput::Taken;
+
+// What a take hands over: nothing, the pointer moved, or a change of the
+// buttons.
+enum class Taken { Nothing, Moved, ButtonsChanged };
 
 struct Report {
   enum class Kind { At, Off, By, Held } kind = Kind::Held;
@@ -25,7 +28,7 @@ Report Off(int row, int column, int buttons) { return {Report::Kind::Off, double
 Report By(double dx, double dy, int buttons) { return {Report::Kind::By, dx, dy, buttons}; }
 Report Focus() { return {Report::Kind::Held, 0, 0, 0}; }
 
-void Give(PointerInput& input, const Report& report) {
+void Give(Pc::InputQueue& input, const Report& report) {
   const int x = MouseDriver::CellToPixelX(static_cast<int>(report.b));
   const int y = MouseDriver::CellToPixelY(static_cast<int>(report.a));
   switch (report.kind) {
@@ -57,15 +60,25 @@ constexpr Window Menu{10, 32, 16, 47};  // the main menu's items
 constexpr Window Screen{1, 1, 25, 80};
 
 // The driver as the game leaves it: the window set, the pointer placed.
-MouseDriver DriverIn(Window window, int row, int column) {
-  MouseDriver mouse;
+void PlaceDriver(MouseDriver& mouse, Window window, int row, int column) {
   mouse.Install(true);
   mouse.Reset();
   mouse.SetVerticalLimits(8 * window.top - 1, 8 * window.bottom - 1);
   mouse.SetHorizontalLimits(8 * window.left - 1, 8 * window.right - 1);
   mouse.SetPosition(8 * column - 1, 8 * row - 1);
-  return mouse;
 }
+
+// A machine with the fake host, its driver placed.
+struct Bench {
+  Pc::Machine machine;
+  Testing::FakeHost host{machine};
+  Bench(Window window, int row, int column) { PlaceDriver(machine.mouse, window, row, column); }
+  Taken Take(Pc::TakeMoment moment = Pc::TakeMoment::Waiting) {
+    const int before = machine.mouse.Status().buttons;
+    if (!machine.TakeInput(moment)) return Taken::Nothing;
+    return machine.mouse.Status().buttons != before ? Taken::ButtonsChanged : Taken::Moved;
+  }
+};
 
 std::string Describe(const MouseDriver& mouse) {
   const Pc::MouseStatus status = mouse.Status();
@@ -140,47 +153,50 @@ TEST(PointerInputTest, ReportsBecomeTheDriversPointerAndClicksTakeByTake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MouseDriver mouse = DriverIn(c.window, 10, 45);
-    PointerInput input;
-    for (const Report& report : c.reports) Give(input, report);
+    Bench bench(c.window, 10, 45);
+    for (const Report& report : c.reports) Give(bench.machine.input, report);
     for (std::size_t k = 0; k < c.takes.size(); ++k) {
       const Take& expected = c.takes[k];
-      EXPECT_EQ(input.GiveTo(mouse), expected.taken) << "take " << k + 1;
-      EXPECT_EQ(Describe(mouse), "buttons " + std::to_string(expected.buttons) + " at " + std::to_string(expected.row) +
+      EXPECT_EQ(bench.Take(), expected.taken) << "take " << k + 1;
+      EXPECT_EQ(Describe(bench.machine.mouse), "buttons " + std::to_string(expected.buttons) + " at " + std::to_string(expected.row) +
                                      "," + std::to_string(expected.column))
           << "take " << k + 1;
     }
-    EXPECT_FALSE(input.ReportsWaiting());
-    EXPECT_EQ(input.GiveTo(mouse), Taken::Nothing);
+    EXPECT_TRUE(bench.machine.input.Empty());
+    EXPECT_EQ(bench.Take(), Taken::Nothing);
   }
 }
 
-TEST(PointerInputTest, GivingAllLeavesTheButtonsAsTheyAreNow) {
-  MouseDriver mouse = DriverIn(Menu, 10, 45);
-  PointerInput input;
+TEST(PointerInputTest, TheTakeBeforeTheDiscardLeavesTheButtonsAsTheyAreNow) {
+  Bench bench(Menu, 10, 45);
+  Pc::InputQueue& input = bench.machine.input;
   input.PointerAt(MouseDriver::CellToPixelX(40), MouseDriver::CellToPixelY(12), true, 1);
   input.PointerAt(MouseDriver::CellToPixelX(40), MouseDriver::CellToPixelY(12), false, 0);
   input.PointerAt(MouseDriver::CellToPixelX(41), MouseDriver::CellToPixelY(13), true, 2);
-  input.GiveAllTo(mouse);
-  EXPECT_FALSE(input.ReportsWaiting());
-  EXPECT_EQ(Describe(mouse), "buttons 2 at 13,41");
-  EXPECT_EQ(input.ButtonsHeldNow(), 2);
+  bench.machine.TakeWaitingInput();
+  EXPECT_TRUE(input.Empty());
+  EXPECT_EQ(Describe(bench.machine.mouse), "buttons 2 at 13,41");
 }
 
 TEST(PointerInputTest, LettingGoReleasesAtOnceAndPressesNothing) {
-  MouseDriver mouse = DriverIn(Menu, 10, 45);
-  PointerInput input;
+  Bench bench(Menu, 10, 45);
+  Pc::InputQueue& input = bench.machine.input;
+  const MouseDriver& mouse = bench.machine.mouse;
   input.PointerAt(MouseDriver::CellToPixelX(40), MouseDriver::CellToPixelY(12), true, 1);
-  ASSERT_EQ(input.GiveTo(mouse), Taken::ButtonsChanged);
-  EXPECT_FALSE(input.LetGo(1 | 2, mouse)) << "a release may not press a button";
-  EXPECT_EQ(mouse.Status().buttons, 1);
-  EXPECT_TRUE(input.LetGo(0, mouse));
+  ASSERT_EQ(bench.Take(), Taken::ButtonsChanged);
+  input.LetGo(1 | 2);
+  bench.Take();
+  EXPECT_EQ(mouse.Status().buttons, 1) << "a release may not press a button";
+  input.LetGo(0);
+  EXPECT_EQ(bench.Take(), Taken::ButtonsChanged);
   EXPECT_EQ(mouse.Status().buttons, 0);
-  EXPECT_EQ(input.ButtonsHeldNow(), 0);
+  EXPECT_EQ(input.ButtonsReported(), 0);
   // A button pressed outside and let go shows no change either.
   input.PointerAt(MouseDriver::CellToPixelX(5), MouseDriver::CellToPixelY(5), true, 1);
-  ASSERT_EQ(input.GiveTo(mouse), Taken::Moved);
-  EXPECT_FALSE(input.LetGo(0, mouse));
+  ASSERT_EQ(bench.Take(), Taken::Moved);
+  input.LetGo(0);
+  EXPECT_EQ(bench.Take(), Taken::Moved);
+  EXPECT_EQ(mouse.Status().buttons, 0);
 }
 
 }  // namespace

@@ -5,30 +5,12 @@
 
 #include <vector>
 
-#include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/fake_host.h"
 
 namespace {
 
-// A host with a clock of its own that its waits move on, each a little
-// late where asked, as a real host's poll returns.
-class ClockHost final : public Pc::Host {
- public:
-  void WaitForInput() override {}
-  void ShowScreen() override {}
-  void WaitUntil(double seconds) override {
-    waits.push_back(seconds - nowSeconds);
-    if (seconds > nowSeconds) nowSeconds = seconds + lateSeconds;
-  }
-  double MonotonicSeconds() override { return nowSeconds; }
-  Pc::WallClockTime LocalTime() override { return {}; }
-  void Bell() override {}
-  void ShiftFlagsWritten(std::uint8_t) override {}
-
-  double nowSeconds = 50;
-  double lateSeconds = 0;
-  std::vector<double> waits;  // how long each was asked to last
-};
+using ClockHost = Testing::FakeHost;
 
 constexpr double Frame = Pc::Processor::FrameSeconds;
 
@@ -41,9 +23,8 @@ TEST(ProcessorTest, DrawsTakeTheirTimeInWaitsOfAFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pc::Machine machine;
-    ClockHost host;
+    ClockHost host(machine);
     host.lateSeconds = c.lateSeconds;
-    machine.host = &host;
     const double start = host.nowSeconds;
     for (int i = 0; i < 720; ++i) machine.random.Next();
     EXPECT_NEAR(machine.processor.WorkedSeconds(), 0.72, 1e-9);
@@ -59,8 +40,7 @@ TEST(ProcessorTest, DrawsTakeTheirTimeInWaitsOfAFrame) {
 
 TEST(ProcessorTest, TimeSpentIdleIsNotWorkAlreadyDone) {
   Pc::Machine machine;
-  ClockHost host;
-  machine.host = &host;
+  ClockHost host(machine);
   for (int i = 0; i < 100; ++i) machine.random.Next();
   host.nowSeconds += 30;  // the game waited for a key
   const double start = host.nowSeconds;
@@ -70,9 +50,8 @@ TEST(ProcessorTest, TimeSpentIdleIsNotWorkAlreadyDone) {
 
 TEST(ProcessorTest, WithoutAPaceOrAHostNothingWaits) {
   Pc::Machine machine;
-  ClockHost host;
+  ClockHost host(machine);
   machine.processor.drawSeconds = 0;  // --fast
-  machine.host = &host;
   for (int i = 0; i < 5000; ++i) machine.random.Next();
   EXPECT_TRUE(host.waits.empty());
   EXPECT_EQ(host.nowSeconds, 50);

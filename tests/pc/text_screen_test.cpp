@@ -16,7 +16,7 @@ using CellPlace = std::pair<int, int>;  // row, column
 
 constexpr Cell WhiteAOnBlue{'A', Pc::MakeAttribute(15, 1)};
 
-TEST(TextScreenTest, ChangesAreTrackedUntilClearedAndMarkedAllAtOnce) {
+TEST(TextScreenTest, ChangesAreSeenSinceAPresentersMark) {
   struct Case {
     const char* name;
     std::function<void(TextScreen&)> act;  // on a screen just shown
@@ -47,30 +47,40 @@ TEST(TextScreenTest, ChangesAreTrackedUntilClearedAndMarkedAllAtOnce) {
       {"the cursor's shape", [](TextScreen& s) { s.SetCursorShape(4, 7); }, false, {}, true, false},
       {"the border", [](TextScreen& s) { s.SetBorderColor(5); }, false, {}, true, true},
       {"the border as it was", [](TextScreen& s) { s.SetBorderColor(16); }, false, {}, false, false},
-      {"everything marked", [](TextScreen& s) { s.MarkAllChanged(); }, true, {}, true, true},
-      {"changes shown", [](TextScreen& s) {
-         s.Put(3, 4, WhiteAOnBlue);
-         s.SetBorderColor(3);
-         s.MarkAllChanged();
-         s.ClearChanges();
-       }, false, {}, false, false},
   };
   for (const Case& c : cases) {
     TextScreen screen;
-    screen.ClearChanges();
+    const TextScreen::ChangeMark shown = screen.Mark();
     c.act(screen);
     int wrongCells = 0;
     for (int row = 1; row <= TextScreen::Rows; ++row) {
       for (int column = 1; column <= TextScreen::Columns; ++column) {
         const bool expected = c.allCells || c.cells.contains({row, column});
-        if (screen.CellChanged(row, column) != expected) ++wrongCells;
+        if (screen.CellChangedSince(row, column, shown) != expected) ++wrongCells;
       }
     }
     EXPECT_EQ(wrongCells, 0) << c.name;
-    EXPECT_FALSE(screen.CellChanged(0, 1) || screen.CellChanged(26, 80) || screen.CellChanged(1, 81)) << c.name;
-    EXPECT_EQ(screen.AnythingChanged(), c.anything) << c.name;
-    EXPECT_EQ(screen.BorderChanged(), c.border) << c.name;
+    EXPECT_FALSE(screen.CellChangedSince(0, 1, 0) || screen.CellChangedSince(26, 80, 0) || screen.CellChangedSince(1, 81, 0))
+        << c.name;
+    EXPECT_EQ(screen.ChangedSince(shown), c.anything) << c.name;
+    EXPECT_EQ(screen.BorderChangedSince(shown), c.border) << c.name;
   }
+}
+
+// Two presenters of one screen (a window and its spoken lines) each see
+// what changed since they showed it; one that has shown nothing sees all.
+TEST(TextScreenTest, EachPresenterFollowsItsOwnMark) {
+  TextScreen screen;
+  EXPECT_TRUE(screen.CellChangedSince(25, 80, 0));
+  EXPECT_TRUE(screen.CursorChangedSince(0) && screen.BorderChangedSince(0));
+  screen.Put(1, 1, WhiteAOnBlue);
+  const TextScreen::ChangeMark first = screen.Mark();
+  screen.Put(2, 2, WhiteAOnBlue);
+  const TextScreen::ChangeMark second = screen.Mark();
+  EXPECT_TRUE(screen.CellChangedSince(2, 2, first));
+  EXPECT_FALSE(screen.CellChangedSince(1, 1, first));
+  EXPECT_FALSE(screen.ChangedSince(second));
+  EXPECT_TRUE(screen.CellChangedSince(1, 1, 0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
+
 namespace Hosts {
 
 namespace {
@@ -72,7 +74,11 @@ std::string HeadlessHost::Text(int row, int column, int length) const {
   return text;
 }
 
-void HeadlessHost::WaitForInput() {
+void HeadlessHost::Sleep(const Pc::Wake& wake) {
+  if (!wake.forInput) {
+    nowSeconds = std::max(nowSeconds, wake.atSeconds);
+    return;
+  }
   if (script.empty() && scriptRefill && !scriptRefill(*this)) throw ScriptSpent{};
   while (!script.empty()) {
     const Step step = script.front();
@@ -82,23 +88,19 @@ void HeadlessHost::WaitForInput() {
         nowSeconds += step.seconds;
         continue;
       case Step::Kind::Key:
-        machine.keyboard.Push(step.key);
+        machine.input.Typed(step.key);
         break;
       case Step::Kind::Move:
-        machine.mouse.HostMoveTo(step.x, step.y);
+        machine.input.DriverPosition(step.x, step.y);
         break;
       case Step::Kind::Buttons:
-        machine.mouse.HostSetButtons(step.buttons);
+        machine.input.DriverButtons(step.buttons);
         break;
     }
     nowSeconds += SecondsPerInput;
     return;
   }
   throw ScriptSpent{};
-}
-
-void HeadlessHost::WaitUntil(double monotonicSeconds) {
-  if (monotonicSeconds > nowSeconds) nowSeconds = monotonicSeconds;
 }
 
 }  // namespace Hosts

@@ -59,10 +59,14 @@ class HeadlessHost final : public Pc::Host {
 
   Pc::WallClockTime wallClock{1991, 6, 15, 14, 30, 7.25};
 
+  // The machine's wait, for a test that plays one step of the script.
+  void WaitForInput() { machine.WaitForInput(); }
+
   // Pc::Host
-  void WaitForInput() override;
-  void ShowScreen() override {}
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(Pc::ShowMoment) override {}
+  // For input: the script's next input; for the time: the clock moves on
+  // to it.
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override { return nowSeconds; }
   Pc::WallClockTime LocalTime() override { return wallClock; }
   void Bell() override { ++bells; }

@@ -110,47 +110,59 @@ void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
   if (terminal) SetConsoleLocks(flags);
 }
 
-bool LinesHost::TakeTyped() {
-  if (!terminal) return false;
+void LinesHost::Present(Pc::ShowMoment moment) {
+  if (moment == Pc::ShowMoment::Waiting) {
+    Speak();
+  } else if (moment != Pc::ShowMoment::StillWaiting) {
+    SpeakWhileWorking();
+  }
+}
+
+void LinesHost::Collect(Pc::InputQueue& queue) {
+  if (!terminal) return;
   const double nowSeconds = MonotonicSeconds();
   std::vector<InputEvent> events;
-  if (FeedWaitingBytes(STDIN_FILENO, decoder, nowSeconds, machine.keyboard.NumLockOn(), events)) {
-    Pc::Terminate(128 + SIGHUP);
-  }
+  if (!polled && FeedWaitingBytes(STDIN_FILENO, decoder, nowSeconds, events)) queue.Ended(128 + SIGHUP);
+  polled = false;
   decoder.Expire(nowSeconds, events);
-  bool delivered = false;
   for (const InputEvent& event : events) {
     if (event.kind != InputEvent::Kind::Key) continue;
     if (ListenerTook(event.key)) continue;
-    GiveKey(event.key);
-    delivered = true;
+    GiveKey(queue, event.key);
   }
-  return delivered;
 }
 
-void LinesHost::AwaitTerminal(double timeoutSeconds) {
+double LinesHost::DeadlineSeconds() {
+  const std::optional<double> deadline = terminal ? decoder.Deadline() : script.Deadline();
+  return deadline ? *deadline : -1;
+}
+
+void LinesHost::Sleep(const Pc::Wake& wake) {
+  if (!terminal) {
+    if (wake.forInput) {
+      ReadScript(wake, machine.input);
+    } else {
+      poll(nullptr, 0, wake.timeoutMs);
+    }
+    return;
+  }
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal->signals.WakeDescriptor(), POLLIN, 0}};
-  poll(watched, 2, Pc::TimeoutMs(timeoutSeconds));
+  polled = poll(watched, 2, wake.timeoutMs) == 0;
   // A resize or a return from a stop changes nothing in plain lines.
   terminal->signals.TakeEvents();
 }
 
-void LinesHost::HandOverScriptKey() {
-  for (;;) {
-    if (const std::optional<Pc::BiosKey> key = script.Next()) {
-      if (ListenerTook(*key)) continue;
-      GiveKey(*key);
-      return;
-    }
-    if (scriptEnded) Pc::Terminate(0);
-    const std::optional<double> deadline = script.Deadline();
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, deadline ? Pc::TimeoutMs(std::max(0.0, *deadline - MonotonicSeconds())) : -1);
-    if (ready == 0) {
-      script.Expire(MonotonicSeconds());
-      continue;
-    }
-    if (ready < 0) continue;  // a signal came
+void LinesHost::ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue) {
+  if (HandOverScriptKey(queue)) return;
+  if (scriptEnded) {
+    queue.Ended(0);
+    return;
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&input, 1, wake.timeoutMs);
+  if (ready == 0) {
+    script.Expire(MonotonicSeconds());
+  } else if (ready > 0) {
     char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
@@ -160,35 +172,9 @@ void LinesHost::HandOverScriptKey() {
       scriptEnded = true;
     }
   }
+  // One key for this wait, if the script has one by now; else the wait
+  // goes on.
+  HandOverScriptKey(queue);
 }
-
-void LinesHost::WaitForInput() {
-  Speak();
-  if (!terminal) {
-    HandOverScriptKey();
-    return;
-  }
-  while (!TakeTyped()) {
-    const std::optional<double> deadline = decoder.Deadline();
-    AwaitTerminal(deadline ? std::max(0.0, *deadline - MonotonicSeconds()) : -1);
-  }
-}
-
-void LinesHost::WaitUntil(double monotonicSeconds) {
-  for (;;) {
-    TakeTyped();
-    SpeakWhileWorking();
-    const double left = monotonicSeconds - MonotonicSeconds();
-    if (left <= 0) return;
-    if (!terminal) {
-      poll(nullptr, 0, Pc::TimeoutMs(left));
-      continue;
-    }
-    const std::optional<double> deadline = decoder.Deadline();
-    AwaitTerminal(deadline ? std::min(left, std::max(0.0, *deadline - MonotonicSeconds())) : left);
-  }
-}
-
-void LinesHost::TakeWaitingInput() { TakeTyped(); }
 
 }  // namespace Hosts

@@ -50,19 +50,24 @@ class LinesHost final : public Pc::Host {
   LinesHost(const LinesHost&) = delete;
   LinesHost& operator=(const LinesHost&) = delete;
 
-  void WaitForInput() override;
-  // Between waits only what is to be told at once (the computer's
-  // guesses as it makes them); what the game draws and overdraws meanwhile
-  // (the computer's search) is no news to a listener.
-  void ShowScreen() override { SpeakWhileWorking(); }
-  void WaitUntil(double monotonicSeconds) override;
+  // The lines are said as the game begins to wait; while it works only
+  // what is to be told at once (the computer's guesses as it makes them):
+  // what it draws and overdraws meanwhile (the computer's search) is no
+  // news to a listener.
+  void Present(Pc::ShowMoment moment) override;
+  // The terminal's keys that have come, to the queue.
+  void Collect(Pc::InputQueue& queue) override;
+  // On a terminal, until it sends something or a signal comes; from a
+  // script, one key for each wait for input, read as it comes.
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override;
   Pc::WallClockTime LocalTime() override;
   // A bell is no plain text; the speaker's tones sound through the sound
   // host.
   void Bell() override {}
   void ShiftFlagsWritten(std::uint8_t flags) override;
-  void TakeWaitingInput() override;
+  // An unfinished escape sequence is given up by then.
+  double DeadlineSeconds() override;
 
  private:
   struct Terminal;
@@ -72,28 +77,26 @@ class LinesHost final : public Pc::Host {
   void SpeakWhileWorking();
   // A key of the listener's (help, the screen, again, the guesses) is
   // answered here and kept from the game; true when it was one.
-  bool ListenerTook(Pc::BiosKey key);
+  bool ListenerTook(const Pc::KeyReport& key);
   // Hands the key to the game, and tells the narrator.
-  void GiveKey(Pc::BiosKey key);
+  void GiveKey(Pc::InputQueue& queue, const Pc::KeyReport& key);
+  // Hands the script's next key that is the game's to the game; false
+  // when the script has none by now.
+  bool HandOverScriptKey(Pc::InputQueue& queue);
   // Out at once, as it is: the last line may stay open.
   static void WriteSaid(const std::string& text);
-  // The terminal's keys that have come, without waiting, to the keyboard;
-  // true when one went in.
-  bool TakeTyped();
-  // Blocks until the terminal sends something, or a signal comes, or the
-  // time (if not negative) has passed.
-  void AwaitTerminal(double timeoutSeconds);
-  // Until the game has one key of the script; at its end, the program's.
-  void HandOverScriptKey();
+  // Reads what the script's pipe or file holds, waiting as long as the
+  // wake allows, and hands over one key of it.
+  void ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue);
 
   Pc::Machine& machine;
   LinesSettings settings;
   Speech::Narrator narrator;
-  bool screenChangedSinceWait = true;
   std::unique_ptr<Terminal> terminal;  // none when the keys are a script
   InputDecoder decoder;
   ScriptKeys script;
   bool scriptEnded = false;
+  bool polled = false;  // the last sleep's poll found nothing waiting
 };
 
 }  // namespace Hosts

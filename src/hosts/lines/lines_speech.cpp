@@ -11,36 +11,33 @@ void LinesHost::WriteSaid(const std::string& text) {
   std::fflush(stdout);
 }
 
-void LinesHost::Speak() {
-  Pc::TextScreen& screen = machine.screen;
-  // This host alone presents its machine: the change marks are its own.
-  using Changed = Speech::Narrator::Changed;
-  const Changed changed = screenChangedSinceWait     ? Changed::Anything
-                          : screen.AnythingChanged() ? Changed::Marked
-                                                     : Changed::Nothing;
-  WriteSaid(narrator.AtWait(screen, changed));
-  screen.ClearChanges();
-  screenChangedSinceWait = false;
-}
+void LinesHost::Speak() { WriteSaid(narrator.AtWait(machine.screen)); }
 
-void LinesHost::SpeakWhileWorking() {
-  Pc::TextScreen& screen = machine.screen;
-  if (!screen.AnythingChanged()) return;
-  screen.ClearChanges();
-  screenChangedSinceWait = true;
-  WriteSaid(narrator.WhileWorking(screen));
-}
+void LinesHost::SpeakWhileWorking() { WriteSaid(narrator.WhileWorking(machine.screen)); }
 
-bool LinesHost::ListenerTook(Pc::BiosKey key) {
-  const std::optional<Speech::ListenerKey> which = narrator.ListenerKeyOf(key);
+bool LinesHost::ListenerTook(const Pc::KeyReport& key) {
+  // The listener's keys come typed, as a terminal sends them.
+  if (key.kind != Pc::KeyReport::Kind::Typed) return false;
+  const std::optional<Speech::ListenerKey> which = narrator.ListenerKeyOf(key.typed);
   if (!which) return false;
   WriteSaid(narrator.Answer(*which, machine.screen));
   return true;
 }
 
-void LinesHost::GiveKey(Pc::BiosKey key) {
-  machine.keyboard.Push(key);
-  narrator.KeyGiven(key);
+void LinesHost::GiveKey(Pc::InputQueue& queue, const Pc::KeyReport& key) {
+  queue.Key(key);
+  if (const std::optional<Pc::BiosKey> typed = key.Keystroke(machine.keyboard.ShiftFlags())) {
+    narrator.KeyGiven(*typed);
+  }
+}
+
+bool LinesHost::HandOverScriptKey(Pc::InputQueue& queue) {
+  while (const std::optional<Pc::BiosKey> key = script.Next()) {
+    if (ListenerTook(*key)) continue;
+    GiveKey(queue, *key);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Hosts

@@ -20,8 +20,7 @@ void ScriptKeys::Feed(std::string_view bytes, double nowSeconds) {
     afterReturn = byte == '\r';
   }
   std::vector<InputEvent> events;
-  // The keypad as with Num Lock on: a script's digits are digits.
-  decoder.Feed(typed, nowSeconds, true, events);
+  decoder.Feed(typed, nowSeconds, events);
   Take(events);
 }
 
@@ -42,7 +41,9 @@ std::optional<Pc::BiosKey> ScriptKeys::Next() {
 
 void ScriptKeys::Take(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
-    if (event.kind == InputEvent::Kind::Key) keys.push_back(event.key);
+    if (event.kind != InputEvent::Kind::Key) continue;
+    // The keypad as with Num Lock on: a script's digits are digits.
+    if (const auto key = event.key.Keystroke(Pc::ToggleBits::NumLock)) keys.push_back(*key);
   }
 }
 

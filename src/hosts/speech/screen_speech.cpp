@@ -35,11 +35,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// Whether the cells marked changed all lie in the field.
-bool OnlyTheFieldChanged(const Pc::TextScreen& screen, const Reading& reading) {
+// Whether the cells changed since the mark all lie in the field.
+bool OnlyTheFieldChanged(const Pc::TextScreen& screen, const Reading& reading, Pc::TextScreen::ChangeMark mark) {
   for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
     for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
-      if (!screen.CellChanged(row, column)) continue;
+      if (!screen.CellChangedSince(row, column, mark)) continue;
       const bool inField = row == reading.fieldRow && column >= reading.fieldColumn &&
                            column < reading.fieldColumn + reading.fieldWidth;
       if (!inField) return false;
@@ -70,7 +70,7 @@ std::string Narrator::Written(const std::vector<std::string>& lines, const std::
   return out;
 }
 
-std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
+std::string Narrator::AtWait(const Pc::TextScreen& screen) {
   // Of the last wait's reading, what the wait asked.
   struct Asked {
     std::string questionKey;
@@ -81,10 +81,11 @@ std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
   const bool readBefore = read;
   // The same screen as at the last reading tells nothing new, but a
   // refused key; a field typed in, nothing new but the field.
-  const bool same = read && (changed == Changed::Nothing ||
-                             (changed == Changed::Marked && reading.field && OnlyTheFieldChanged(screen, reading)));
+  const bool same = read && (!screen.ChangedSince(readMark) ||
+                             (reading.field && OnlyTheFieldChanged(screen, reading, readMark)));
   if (!same) reading = ReadScreen(screen, wording);
   read = true;
+  readMark = screen.Mark();
   std::vector<std::string> lines;
   // What is no longer shown is forgotten, to be told again if it comes back.
   for (auto& entry : toldFacts) entry.second.seen = false;
@@ -139,6 +140,8 @@ std::string Narrator::AtWait(const Pc::TextScreen& screen, Changed changed) {
 }
 
 std::string Narrator::WhileWorking(const Pc::TextScreen& screen) {
+  if (workMark != 0 && !screen.ChangedSince(workMark)) return "";
+  workMark = screen.Mark();
   const Reading now = ReadScreen(screen, wording);
   std::vector<std::string> lines;
   for (const Fact& fact : now.facts) {
@@ -178,6 +181,7 @@ std::string Narrator::Answer(ListenerKey which, const Pc::TextScreen& screen) {
   if (!read) {
     reading = ReadScreen(screen, wording);
     read = true;
+    readMark = screen.Mark();
   }
   std::vector<std::string> lines;
   switch (which) {

@@ -38,16 +38,11 @@ class Narrator {
  public:
   explicit Narrator(Wording told = Wording::Brief) : wording(told) {}
 
-  // What changed on the screen since the narrator last read it.
-  enum class Changed {
-    Anything,  // unknown: read it all
-    Marked,    // the screen's change marks tell: what is not marked is as it was
-    Nothing,
-  };
   // What to write at a wait: what is new, and the question last, without
-  // a line end. The screen is read again only where it changed: a key
-  // that changed only the field's cells is no news of anything else.
-  std::string AtWait(const Pc::TextScreen& screen, Changed changed = Changed::Anything);
+  // a line end. The screen is read again only where it changed since (by
+  // its change marks): a key that changed only the field's cells is no
+  // news of anything else.
+  std::string AtWait(const Pc::TextScreen& screen);
   // While the program works between waits: the things to be told at once
   // (the computer's guesses as it makes them) that are new.
   std::string WhileWorking(const Pc::TextScreen& screen);
@@ -75,6 +70,8 @@ class Narrator {
   Wording wording;
   Reading reading;  // of the last wait
   bool read = false;
+  Pc::TextScreen::ChangeMark readMark = 0;  // the screen as last read whole
+  Pc::TextScreen::ChangeMark workMark = 0;  // as last read while the program worked
   struct Told {
     std::string text;
     bool told = false;

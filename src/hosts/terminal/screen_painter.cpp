@@ -124,17 +124,17 @@ void ScreenPainter::ForgetTerminal() {
   cursorShapeSent.reset();
 }
 
-void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
-  Pc::TextScreen& screen = machine.screen;
+void ScreenPainter::Paint(const Pc::Machine& machine, const ScreenLayout& layout) {
+  const Pc::TextScreen& screen = machine.screen;
   if (!layout.Fits()) {
     PaintNotice(layout);
-    screen.ClearChanges();
+    shownMark = screen.Mark();
     return;
   }
   if (showingNotice || drawEverything) {
     showingNotice = false;
     drawEverything = false;
-    screen.MarkAllChanged();
+    shownMark = 0;
     pointerDrawnAt.reset();
     if (writer) {
       // What ncurses still holds (its start, a clear after a resize) goes
@@ -149,7 +149,7 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
   // Hidden before the cells change under it.
   const std::optional<TerminalCell> cursorAt = CursorCell(screen, layout);
   if (!cursorAt) SetCursorShown(false);
-  if (screen.BorderChanged()) PaintBorder(screen, layout);
+  if (screen.BorderChangedSince(shownMark)) PaintBorder(screen, layout);
 
   const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
   std::optional<PcCell> pointerAt;
@@ -159,14 +159,14 @@ void ScreenPainter::Paint(Pc::Machine& machine, const ScreenLayout& layout) {
       const PcCell cell{row, column};
       const bool underPointer = pointerAt == cell;
       const bool pointerMoved = pointerAt != pointerDrawnAt && (underPointer || pointerDrawnAt == cell);
-      if (!screen.CellChanged(row, column) && !pointerMoved) continue;
+      if (!screen.CellChangedSince(row, column, shownMark) && !pointerMoved) continue;
       const auto at = layout.TerminalCellOf(cell);
       if (!at) continue;
       PaintCell(*at, underPointer ? pointer->shown : screen.At(row, column));
     }
   }
   pointerDrawnAt = pointerAt;
-  screen.ClearChanges();
+  shownMark = screen.Mark();
   if (writer) {
     std::optional<std::pair<int, int>> cursor;
     if (cursorAt) cursor = std::make_pair(cursorAt->y, cursorAt->x);

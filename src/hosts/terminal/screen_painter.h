@@ -19,9 +19,9 @@ class ScreenPainter {
   // alternate character set.
   explicit ScreenPainter(const TerminalSession& session);
 
-  // Updates the terminal to show the machine's screen, and clears the
-  // screen's change marks. Flushes the output.
-  void Paint(Pc::Machine& machine, const ScreenLayout& layout);
+  // Updates the terminal to show the machine's screen: what changed since
+  // the last Paint. Flushes the output.
+  void Paint(const Pc::Machine& machine, const ScreenLayout& layout);
   // The terminal's contents and cursor state are unknown (resized, back
   // from a stop): the next Paint draws everything.
   void ForgetTerminal();
@@ -54,6 +54,7 @@ class ScreenPainter {
   std::optional<CellWriter> writer;
   std::array<std::string, 256> glyphBytes;  // UTF-8, for the writer
   bool drawEverything = true;
+  Pc::TextScreen::ChangeMark shownMark = 0;  // the screen as last painted
   bool showingNotice = false;
   std::optional<PcCell> pointerDrawnAt;
   std::optional<bool> cursorShown;  // as far as the terminal is known

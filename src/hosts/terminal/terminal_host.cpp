@@ -33,27 +33,20 @@ struct TerminalHost::Terminal {
   ScreenPainter painter{session};
   InputDecoder decoder{session.Keys(), EscapeWaitSecondsHere()};
   ScreenLayout layout = session.Layout();
-  int buttonsReported = 0;  // held, as the terminal's reports read so far tell
-  Pc::PointerInput pointer;  // the reports read, on their way to the mouse
   bool readingClicks = false;  // the game read the mouse before its last wait
   bool repaintNeeded = false;
-  double shownSeconds = -1;  // when the screen was last shown
+  // What the last sleep's poll found; unknown until the host has slept.
+  bool polled = false;
+  bool inputReady = false;
+  bool signalReady = false;
+  bool gone = false;  // the terminal was closed without a hangup signal
 };
-
-namespace {
-
-// While the game runs, the screen is shown no more often than this, so that
-// a terminal over a slow link keeps up with what it is sent.
-constexpr double FrameSeconds = 1.0 / 60;
-
-}  // namespace
 
 TerminalHost::TerminalHost(Pc::Machine& pcMachine)
     : terminal(std::make_unique<Terminal>()), machine(pcMachine) {
   OpenConsoleLocks();
   machine.host = this;
   machine.mouse.Install(terminal->session.Capabilities().mouse);
-  machine.screen.MarkAllChanged();
 }
 
 TerminalHost::~TerminalHost() {
@@ -70,28 +63,25 @@ void TerminalHost::Bell() {
 
 void TerminalHost::ShiftFlagsWritten(std::uint8_t flags) { SetConsoleLocks(flags); }
 
-void TerminalHost::ShowScreen() { Present(); }
-
-void TerminalHost::Present() {
+void TerminalHost::Present(Pc::ShowMoment moment) {
   Terminal& t = *terminal;
-  FollowSignals();
   if (t.repaintNeeded) {
     t.repaintNeeded = false;
     t.layout = t.session.Layout();
     clearok(curscr, TRUE);
     t.painter.ForgetTerminal();
   }
+  if (moment == Pc::ShowMoment::Waiting) t.readingClicks = machine.mouse.TakeStatusRead();
   // The game looks at the mouse while its pointer shows, while it reads
   // the buttons (the pointer hidden, as during the mouse question), and
   // until the buttons of a click are released. Switched before the screen
   // is drawn, so that what the player sees can already be clicked.
   t.session.SetMouseReporting(machine.mouse.PointerVisible() || t.readingClicks ||
-                                t.pointer.ButtonsHeldNow() != 0);
+                              machine.input.ButtonsReported() != 0);
   t.painter.Paint(machine, t.layout);
-  t.shownSeconds = MonotonicSeconds();
 }
 
-void TerminalHost::FollowSignals() {
+void TerminalHost::FollowSignals(Pc::InputQueue& queue) {
   Terminal& t = *terminal;
   const SignalEvents events = t.signals.TakeEvents();
   if (events.continued) {
@@ -102,151 +92,88 @@ void TerminalHost::FollowSignals() {
     t.session.FollowWindowSize();
     t.repaintNeeded = true;
   }
+  if (t.repaintNeeded) queue.Resized();
 }
 
-void TerminalHost::ReadTerminal(std::vector<InputEvent>& events) {
+void TerminalHost::Collect(Pc::InputQueue& queue) {
   Terminal& t = *terminal;
+  if (!t.polled || t.signalReady) FollowSignals(queue);
   const double nowSeconds = MonotonicSeconds();
-  // A terminal that is gone is found by the wait, which ends the program.
-  FeedWaitingBytes(STDIN_FILENO, t.decoder, nowSeconds, machine.keyboard.NumLockOn(), events);
+  std::vector<InputEvent> events;
+  if ((!t.polled || t.inputReady) && FeedWaitingBytes(STDIN_FILENO, t.decoder, nowSeconds, events)) t.gone = true;
   t.decoder.Expire(nowSeconds, events);
+  t.polled = false;
   if (t.session.FollowAnswers(t.decoder.TakeAnswers())) {
     t.painter.TakeDirectColor();
     t.repaintNeeded = true;
+    queue.Resized();
   }
+  Deliver(events, queue);
+  // Nothing can be shown or typed any more.
+  if (t.gone) queue.Ended(128 + SIGHUP);
 }
 
-bool TerminalHost::Deliver(const std::vector<InputEvent>& events) {
+void TerminalHost::Deliver(const std::vector<InputEvent>& events, Pc::InputQueue& queue) {
   Terminal& t = *terminal;
-  // While the notice shows, the game gets nothing: the player cannot see
-  // what a key or a click would do.
-  if (t.painter.ShowingNotice()) return LetGoUnderNotice(events);
-  bool delivered = false;
+  if (t.painter.ShowingNotice()) {
+    int held = queue.ButtonsReported();
+    for (const InputEvent& event : events) {
+      if (event.kind == InputEvent::Kind::Mouse) held &= ButtonsHeldAfter(held, event.mouse);
+      if (event.kind == InputEvent::Kind::FocusOut) held = 0;
+    }
+    if (held != queue.ButtonsReported()) queue.LetGo(held);
+    return;
+  }
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
-        machine.keyboard.Push(event.key);
-        delivered = true;
+        queue.Key(event.key);
         break;
       case InputEvent::Kind::Mouse:
-        ReportPointer(event.mouse);
+        ReportPointer(event.mouse, queue);
         break;
       case InputEvent::Kind::FocusOut:
-        t.buttonsReported = 0;
-        t.pointer.FocusLost();
+        queue.FocusLost();
         break;
       case InputEvent::Kind::FocusIn:
         break;
     }
   }
-  return delivered;
 }
 
-bool TerminalHost::LetGoUnderNotice(const std::vector<InputEvent>& events) {
+void TerminalHost::ReportPointer(const MouseReport& report, Pc::InputQueue& queue) {
   Terminal& t = *terminal;
-  for (const InputEvent& event : events) {
-    if (event.kind == InputEvent::Kind::Mouse) t.buttonsReported &= ButtonsHeldAfter(t.buttonsReported, event.mouse);
-    if (event.kind == InputEvent::Kind::FocusOut) t.buttonsReported = 0;
-  }
-  return t.pointer.LetGo(t.buttonsReported, machine.mouse);
-}
-
-void TerminalHost::ReportPointer(const MouseReport& report) {
-  Terminal& t = *terminal;
-  t.buttonsReported = ButtonsHeldAfter(t.buttonsReported, report);
+  const int buttons = ButtonsHeldAfter(queue.ButtonsReported(), report);
   if (report.column < 1 || report.row < 1) {
-    t.pointer.ButtonsHeld(t.buttonsReported);
+    queue.ButtonsHeld(buttons);
     return;
   }
   // A terminal cell beside or below the PC's screen is off it; the pointer
   // goes to the nearest cell.
   const TerminalCell at{report.row - 1, report.column - 1};
   const PcCell cell = t.layout.PcCellAt(at);
-  t.pointer.PointerAt(Pc::MouseDriver::CellToPixelX(cell.column), Pc::MouseDriver::CellToPixelY(cell.row),
-                      t.layout.TerminalCellOf(cell) == at, t.buttonsReported);
+  queue.PointerAt(Pc::MouseDriver::CellToPixelX(cell.column), Pc::MouseDriver::CellToPixelY(cell.row),
+                  t.layout.TerminalCellOf(cell) == at, buttons);
 }
 
-bool TerminalHost::TakeInput() {
-  using Taken = Pc::PointerInput::Taken;
-  Terminal& t = *terminal;
-  // Reports left by a change of the buttons come first, each change in a
-  // take of its own.
-  const Taken left = t.pointer.GiveTo(machine.mouse);
-  if (left == Taken::ButtonsChanged) return true;
-  std::vector<InputEvent> events;
-  ReadTerminal(events);
-  const bool keys = Deliver(events);
-  const Taken taken = t.pointer.GiveTo(machine.mouse);
-  return keys || left == Taken::Moved || taken != Taken::Nothing;
-}
-
-void TerminalHost::TakeWaitingInput() {
-  Terminal& t = *terminal;
-  FollowSignals();
-  std::vector<InputEvent> events;
-  ReadTerminal(events);
-  Deliver(events);
-  // The buttons as they are now: a click typed ahead is over.
-  t.pointer.GiveAllTo(machine.mouse);
-  // Whether the game reads the mouse is seen from here on.
-  machine.mouse.TakeStatusRead();
-}
-
-double TerminalHost::SequenceTimeout() const {
+double TerminalHost::DeadlineSeconds() {
   const std::optional<double> deadline = terminal->decoder.Deadline();
-  if (!deadline) return -1;
-  return std::max(0.0, *deadline - Pc::MonotonicSeconds());
+  return deadline ? *deadline : -1;
 }
 
-void TerminalHost::AwaitActivity(double timeoutSeconds) {
+void TerminalHost::Sleep(const Pc::Wake& wake) {
   Terminal& t = *terminal;
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signals.WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, Pc::TimeoutMs(timeoutSeconds));
-  if (ready <= 0) return;  // timed out, or a signal came (its pipe byte will be seen)
-  const bool inputReady = (watched[0].revents & POLLIN) != 0;
+  const int ready = poll(watched, 2, wake.timeoutMs);
+  t.polled = true;
+  t.inputReady = ready > 0 && (watched[0].revents & POLLIN) != 0;
+  // Interrupted by a signal: its pipe byte is there to be read.
+  t.signalReady = ready < 0 || (ready > 0 && (watched[1].revents & POLLIN) != 0);
+  if (ready <= 0) return;
   int waiting = 0;
-  const bool nothingToRead = inputReady && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
-  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || nothingToRead) {
-    // The terminal is gone (closed without a hangup signal): nothing can
-    // be shown or typed any more.
-    Pc::Terminate(128 + SIGHUP);
-  }
-}
-
-void TerminalHost::WaitForInput() {
-  terminal->readingClicks = machine.mouse.TakeStatusRead();
-  Present();
-  for (;;) {
-    if (TakeInput()) return;
-    FollowSignals();
-    if (terminal->repaintNeeded) {
-      Present();
-      continue;
-    }
-    AwaitActivity(SequenceTimeout());
-  }
-}
-
-void TerminalHost::WaitUntil(double monotonicSeconds) {
-  // What the game drew before pausing is seen during the pause, as the next
-  // frame: a game that pauses often (the computer's search) is shown at the
-  // frame rate, each frame what changed since the last.
-  const double frameAt = terminal->shownSeconds + FrameSeconds;
-  bool shown = false;
-  for (;;) {
-    TakeInput();
-    FollowSignals();
-    const double now = MonotonicSeconds();
-    if (terminal->repaintNeeded || (!shown && now >= frameAt)) {
-      Present();
-      shown = true;
-    }
-    double left = monotonicSeconds - now;
-    if (left <= 0) return;
-    if (!shown) left = std::min(left, frameAt - now);
-    const double sequenceLeft = SequenceTimeout();
-    AwaitActivity(sequenceLeft < 0 ? left : std::min(left, sequenceLeft));
-  }
+  const bool nothingToRead = t.inputReady && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+  // Closed without a hangup signal.
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || nothingToRead) t.gone = true;
 }
 
 }  // namespace Hosts

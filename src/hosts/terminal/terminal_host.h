@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "pc/input_queue.h"
+
 #include "hosts/terminal_input/input_decoder.h"
 #include "hosts/terminal/terminal_error.h"
 #include "pc/host.h"
@@ -30,36 +32,27 @@ class TerminalHost final : public Pc::Host {
   // Silence: the console's beep rings no bell either.
   void Mute() { muted = true; }
 
-  void WaitForInput() override;
-  void ShowScreen() override;
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(Pc::ShowMoment moment) override;
+  // Reads only what the last sleep's poll found waiting (everything, when
+  // the machine takes without having slept).
+  void Collect(Pc::InputQueue& queue) override;
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override;
   Pc::WallClockTime LocalTime() override;
   void Bell() override;
   void ShiftFlagsWritten(std::uint8_t flags) override;
-  void TakeWaitingInput() override;
+  // An unfinished escape sequence is given up by then.
+  double DeadlineSeconds() override;
 
  private:
-  void Present();
-  void FollowSignals();
-  // Reads what the terminal has sent, without waiting, into events.
-  void ReadTerminal(std::vector<InputEvent>& events);
-  // Keys to the keyboard, reports to the queue; true when a key went in.
-  bool Deliver(const std::vector<InputEvent>& events);
-  // While the notice shows: only the buttons let go, given to the mouse at
-  // once, for a button pressed before the notice came may be let go under
-  // it, and the game waits for that. True when one was.
-  bool LetGoUnderNotice(const std::vector<InputEvent>& events);
-  // A mouse report, as the place and buttons it tells, to the pointer.
-  void ReportPointer(const MouseReport& report);
-  // Takes the input there is; true when some reached the machine.
-  bool TakeInput();
-  // How long the poll may wait before an unfinished sequence is given up;
-  // negative when none waits.
-  double SequenceTimeout() const;
-  // Blocks until input or a signal arrives, or the time (if not negative)
-  // has passed.
-  void AwaitActivity(double timeoutSeconds);
+  // A resize or a return from a stop: the terminal is to be drawn anew.
+  void FollowSignals(Pc::InputQueue& queue);
+  // Keys to the queue, and the pointer's reports; while the notice shows,
+  // only the buttons let go, for the player cannot see what a key or a
+  // click would do.
+  void Deliver(const std::vector<InputEvent>& events, Pc::InputQueue& queue);
+  // A mouse report, as the place and buttons it tells.
+  void ReportPointer(const MouseReport& report, Pc::InputQueue& queue);
 
   struct Terminal;
   std::unique_ptr<Terminal> terminal;  // keeps ncurses out of this header

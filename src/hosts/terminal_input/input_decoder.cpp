@@ -29,8 +29,8 @@ bool OpensControlString(unsigned char byte) {
 
 InputDecoder::InputDecoder(KeyMap keyMap, double escapeWait) : keys(std::move(keyMap)), escapeWaitSeconds(escapeWait) {}
 
-void InputDecoder::Feed(std::string_view bytes, double nowSeconds, bool numLock, std::vector<InputEvent>& events) {
-  for (const char byte : bytes) Byte(static_cast<unsigned char>(byte), nowSeconds, numLock, events);
+void InputDecoder::Feed(std::string_view bytes, double nowSeconds, std::vector<InputEvent>& events) {
+  for (const char byte : bytes) Byte(static_cast<unsigned char>(byte), nowSeconds, events);
 }
 
 double InputDecoder::WaitSeconds() const {
@@ -46,7 +46,7 @@ void InputDecoder::Expire(double nowSeconds, std::vector<InputEvent>& events) {
   if (state != State::Ground && nowSeconds >= lastSeconds + WaitSeconds()) GiveUp(events);
 }
 
-void InputDecoder::Key(const std::optional<Pc::BiosKey>& key, std::vector<InputEvent>& events) {
+void InputDecoder::Key(const std::optional<Pc::KeyReport>& key, std::vector<InputEvent>& events) {
   if (!key) return;
   InputEvent event;
   event.key = *key;
@@ -84,7 +84,7 @@ void InputDecoder::EndControlString() {
 
 TerminalAnswers InputDecoder::TakeAnswers() { return std::exchange(answers, TerminalAnswers{}); }
 
-void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std::vector<InputEvent>& events) {
+void InputDecoder::Byte(unsigned char byte, double nowSeconds, std::vector<InputEvent>& events) {
   if (state != State::Ground && nowSeconds - lastSeconds > WaitSeconds()) GiveUp(events);
   lastSeconds = nowSeconds;
   if (state != State::Ground) {
@@ -96,31 +96,31 @@ void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std
   }
   switch (state) {
     case State::Ground:
-      Ground(byte, numLock, events);
+      Ground(byte, events);
       return;
     case State::Escape:
-      Escape(byte, numLock, events);
+      Escape(byte, events);
       return;
     case State::Csi:
       if (Parameter(byte)) return;
       if (IsIntermediate(byte)) {
         // rxvt ends its shifted keys with $ (ESC [ 2 $): a final here.
         if (byte == '$' && privateMarker == 0 && !intermediate && parameterCount == 1) {
-          DispatchCsi(byte, numLock, events);
+          DispatchCsi(byte, events);
           return;
         }
         intermediate = true;
         return;
       }
       if (IsFinal(byte)) {
-        DispatchCsi(byte, numLock, events);
+        DispatchCsi(byte, events);
         return;
       }
       break;
     case State::Ss3:
       if (Parameter(byte)) return;
       if (IsFinal(byte)) {
-        DispatchSs3(byte, numLock, events);
+        DispatchSs3(byte, events);
         return;
       }
       Key(Pc::AltKeystrokeOf('O'), events);
@@ -128,7 +128,7 @@ void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std
     case State::LinuxFunction:
       if (byte >= 'A' && byte <= 'E') {
         state = State::Ground;
-        SequenceKey(sequence, 1, {}, numLock, events);
+        SequenceKey(sequence, 1, {}, events);
         return;
       }
       break;
@@ -168,16 +168,16 @@ void InputDecoder::Byte(unsigned char byte, double nowSeconds, bool numLock, std
       sequence = "\033";
       sequence += static_cast<char>(byte);
       state = State::Escape;
-      Escape(byte, numLock, events);
+      Escape(byte, events);
       return;
   }
   // A byte that cannot go on the sequence: the sequence is dropped, and the
   // byte counts on its own.
   state = State::Ground;
-  Ground(byte, numLock, events);
+  Ground(byte, events);
 }
 
-void InputDecoder::Ground(unsigned char byte, bool numLock, std::vector<InputEvent>& events) {
+void InputDecoder::Ground(unsigned char byte, std::vector<InputEvent>& events) {
   if (byte == Esc) {
     characters.Reset();
     state = State::Escape;
@@ -195,13 +195,13 @@ void InputDecoder::Ground(unsigned char byte, bool numLock, std::vector<InputEve
     sequence = "\033";
     const auto seven = static_cast<unsigned char>(character - 0x40);
     sequence += static_cast<char>(seven);
-    Escape(seven, numLock, events);
+    Escape(seven, events);
   } else if (const auto code = Pc::UnicodeToCp437(character)) {
     Key(Pc::BiosKey{*code, 0}, events);
   }
 }
 
-void InputDecoder::Escape(unsigned char byte, bool numLock, std::vector<InputEvent>& events) {
+void InputDecoder::Escape(unsigned char byte, std::vector<InputEvent>& events) {
   if (byte == '[') {
     Start(State::Csi);
   } else if (byte == 'O') {
@@ -223,7 +223,7 @@ void InputDecoder::Escape(unsigned char byte, bool numLock, std::vector<InputEve
     // No character of the US keyboard: the ESC was the Esc key.
     state = State::Ground;
     Key(Pc::KeystrokeOf(Pc::NamedKey::Esc), events);
-    Ground(byte, numLock, events);
+    Ground(byte, events);
   } else {
     state = State::Ground;  // Alt with a control character: no key
   }
@@ -255,16 +255,16 @@ bool InputDecoder::Parameter(unsigned char byte) {
 }
 
 void InputDecoder::SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers,
-                               bool numLock, std::vector<InputEvent>& events) {
+                               std::vector<InputEvent>& events) {
   const auto key = keys.Find(plainForm);
   const auto modifiers = ModifiersOfParameter(modifierParameter);
   if (!key || !modifiers) return;
   const Pc::Modifiers held{modifiers->shift || formModifiers.shift, modifiers->ctrl || formModifiers.ctrl,
                            modifiers->alt || formModifiers.alt};
-  Key(KeystrokeOfSequence(*key, held, numLock), events);
+  Key(KeystrokeOfSequence(*key, held), events);
 }
 
-void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<InputEvent>& events) {
+void InputDecoder::DispatchCsi(unsigned char final, std::vector<InputEvent>& events) {
   state = State::Ground;
   if (privateMarker == '?' && final == 'c') {
     // The primary device attributes, however many: an answer, not a key.
@@ -309,7 +309,7 @@ void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<In
   }
   // The description's own strings, exactly as sent.
   if (const auto exact = keys.Find(sequence)) {
-    Key(KeystrokeOfSequence(*exact, {}, numLock), events);
+    Key(KeystrokeOfSequence(*exact, {}), events);
     return;
   }
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -318,7 +318,7 @@ void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<In
     if (count == 0 || count > 2) return;
     const Pc::Modifiers form{final == '$' || final == '@', final == '^' || final == '@', false};
     if (final != '~' && count != 1) return;
-    SequenceKey("\033[" + std::to_string(parameters[0]) + "~", count == 2 ? parameters[1] : 1, form, numLock, events);
+    SequenceKey("\033[" + std::to_string(parameters[0]) + "~", count == 2 ? parameters[1] : 1, form, events);
     return;
   }
   // ESC [ A, or ESC [ 1 ; m A with a modifier.
@@ -330,15 +330,15 @@ void InputDecoder::DispatchCsi(unsigned char final, bool numLock, std::vector<In
   } else if (count > 2) {
     return;
   }
-  SequenceKey(std::string("\033[") + static_cast<char>(final), modifier, {}, numLock, events);
+  SequenceKey(std::string("\033[") + static_cast<char>(final), modifier, {}, events);
 }
 
-void InputDecoder::DispatchSs3(unsigned char final, bool numLock, std::vector<InputEvent>& events) {
+void InputDecoder::DispatchSs3(unsigned char final, std::vector<InputEvent>& events) {
   state = State::Ground;
   if (malformed || privateMarker != 0 || parameterCount > 2) return;
   // ESC O 5 P and ESC O 1 ; 5 P: F1 with Ctrl in older forms.
   const int modifier = parameterCount == 0 ? 1 : parameters[parameterCount - 1];
-  SequenceKey(std::string("\033O") + static_cast<char>(final), modifier, {}, numLock, events);
+  SequenceKey(std::string("\033O") + static_cast<char>(final), modifier, {}, events);
 }
 
 void InputDecoder::MouseByte(unsigned char byte, std::vector<InputEvent>& events) {
@@ -354,7 +354,7 @@ void InputDecoder::MouseByte(unsigned char byte, std::vector<InputEvent>& events
     MouseValue(lead, events);
     if (state != State::MouseBytes) {
       // The lead byte completed a report; this byte counts on its own.
-      Ground(byte, false, events);
+      Ground(byte, events);
       return;
     }
   }

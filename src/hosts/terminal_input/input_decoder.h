@@ -16,6 +16,7 @@
 #include "hosts/terminal_input/input_characters.h"
 #include "hosts/terminal_input/key_table.h"
 #include "hosts/terminal_input/mouse_report.h"
+#include "pc/input_queue.h"
 #include "pc/keyboard.h"
 
 namespace Hosts {
@@ -23,7 +24,9 @@ namespace Hosts {
 struct InputEvent {
   enum class Kind { Key, Mouse, FocusIn, FocusOut };
   Kind kind = Kind::Key;
-  Pc::BiosKey key;  // for a key
+  // For a key: the keystroke typed, or for the keypad its place, which the
+  // machine types with its own Num Lock.
+  Pc::KeyReport key;
   MouseReport mouse;  // for a mouse report
   bool operator==(const InputEvent&) const = default;
 };
@@ -53,7 +56,7 @@ class InputDecoder {
   explicit InputDecoder(KeyMap keys = {}, double escapeWaitSeconds = LocalEscapeWaitSeconds);
 
   // Bytes read at nowSeconds; the events they complete are appended.
-  void Feed(std::string_view bytes, double nowSeconds, bool numLock, std::vector<InputEvent>& events);
+  void Feed(std::string_view bytes, double nowSeconds, std::vector<InputEvent>& events);
   // When an unfinished sequence is to be given up (an ESC alone becomes
   // Esc), if one is waiting.
   std::optional<double> Deadline() const;
@@ -65,21 +68,21 @@ class InputDecoder {
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, MouseBytes, ControlString, ControlStringEscape };
 
-  void Byte(unsigned char byte, double nowSeconds, bool numLock, std::vector<InputEvent>& events);
-  void Ground(unsigned char byte, bool numLock, std::vector<InputEvent>& events);
-  void Escape(unsigned char byte, bool numLock, std::vector<InputEvent>& events);
+  void Byte(unsigned char byte, double nowSeconds, std::vector<InputEvent>& events);
+  void Ground(unsigned char byte, std::vector<InputEvent>& events);
+  void Escape(unsigned char byte, std::vector<InputEvent>& events);
   // Collects a parameter byte; false when the byte is no parameter byte.
   bool Parameter(unsigned char byte);
-  void DispatchCsi(unsigned char final, bool numLock, std::vector<InputEvent>& events);
-  void DispatchSs3(unsigned char final, bool numLock, std::vector<InputEvent>& events);
+  void DispatchCsi(unsigned char final, std::vector<InputEvent>& events);
+  void DispatchSs3(unsigned char final, std::vector<InputEvent>& events);
   void MouseByte(unsigned char byte, std::vector<InputEvent>& events);
   void MouseValue(int value, std::vector<InputEvent>& events);
   void GiveUp(std::vector<InputEvent>& events);
   // A control string ended: keeps it if it is an answer.
   void EndControlString();
   void Start(State next);
-  void Key(const std::optional<Pc::BiosKey>& key, std::vector<InputEvent>& events);
-  void SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers, bool numLock,
+  void Key(const std::optional<Pc::KeyReport>& key, std::vector<InputEvent>& events);
+  void SequenceKey(std::string_view plainForm, int modifierParameter, Pc::Modifiers formModifiers,
                    std::vector<InputEvent>& events);
   double WaitSeconds() const;
 

@@ -191,11 +191,13 @@ std::optional<Pc::Modifiers> ModifiersOfParameter(int parameter) {
   return Pc::Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
 }
 
-std::optional<Pc::BiosKey> KeystrokeOfSequence(const SequenceKey& key, Pc::Modifiers modifiers, bool numLock) {
-  if (key.kind == SequenceKey::Kind::Keypad) return Pc::KeypadKeystroke(key.keypad, numLock);
+std::optional<Pc::KeyReport> KeystrokeOfSequence(const SequenceKey& key, Pc::Modifiers modifiers) {
+  if (key.kind == SequenceKey::Kind::Keypad) return Pc::KeyReport::At(Pc::PlaceOf(key.keypad));
   const Pc::Modifiers held{modifiers.shift || key.modifiers.shift, modifiers.ctrl || key.modifiers.ctrl,
                            modifiers.alt || key.modifiers.alt};
-  return Pc::KeystrokeOf(key.named, held);
+  const std::optional<Pc::BiosKey> keystroke = Pc::KeystrokeOf(key.named, held);
+  if (!keystroke) return std::nullopt;
+  return Pc::KeyReport(*keystroke);
 }
 
 }  // namespace Hosts

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/input_queue.h"
 #include "pc/keystrokes.h"
 
 namespace Hosts {
@@ -58,8 +59,9 @@ class KeyMap {
 // 8 for Meta (taken as Alt). None for a number that is no such parameter.
 std::optional<Pc::Modifiers> ModifiersOfParameter(int parameter);
 
-// The keystroke of a sequence's key sent with modifiers, given the game's
-// Num Lock. The keypad keys are the same with any modifier.
-std::optional<Pc::BiosKey> KeystrokeOfSequence(const SequenceKey& key, Pc::Modifiers modifiers, bool numLock);
+// The keystroke of a sequence's key sent with modifiers; for the keypad its
+// place, which the machine types with its own Num Lock. The keypad keys are
+// the same with any modifier.
+std::optional<Pc::KeyReport> KeystrokeOfSequence(const SequenceKey& key, Pc::Modifiers modifiers);
 
 }  // namespace Hosts

@@ -14,7 +14,7 @@ double EscapeWaitSecondsHere() {
   return remote ? InputDecoder::RemoteEscapeWaitSeconds : InputDecoder::LocalEscapeWaitSeconds;
 }
 
-bool FeedWaitingBytes(int descriptor, InputDecoder& decoder, double nowSeconds, bool numLock,
+bool FeedWaitingBytes(int descriptor, InputDecoder& decoder, double nowSeconds,
                       std::vector<InputEvent>& events) {
   constexpr int MaxReads = 16;
   char bytes[4096];
@@ -27,7 +27,7 @@ bool FeedWaitingBytes(int descriptor, InputDecoder& decoder, double nowSeconds, 
     // Without line editing a read finds nothing only when the terminal is
     // gone (closed without a hangup signal).
     if (count == 0) return true;
-    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, numLock, events);
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), nowSeconds, events);
   }
   return false;
 }

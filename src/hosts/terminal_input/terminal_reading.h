@@ -15,7 +15,7 @@ double EscapeWaitSecondsHere();
 // Feeds the decoder what the descriptor holds now, without waiting; a flood
 // is taken in parts, so that the screen and the clock keep up. True when
 // the terminal is gone (hung up, or at its end).
-bool FeedWaitingBytes(int descriptor, InputDecoder& decoder, double nowSeconds, bool numLock,
+bool FeedWaitingBytes(int descriptor, InputDecoder& decoder, double nowSeconds,
                       std::vector<InputEvent>& events);
 
 }  // namespace Hosts

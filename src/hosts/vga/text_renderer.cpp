@@ -67,19 +67,40 @@ Rect TextRenderer::Draw(const Pc::TextScreen& screen, const std::optional<Pc::Te
   }
   const Pc::CursorState& cursor = screen.Cursor();
   const CursorLines cursorLines = EmulatedCursorLines(cursor.startLine, cursor.stopLine);
-  for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
-    for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
-      DrawnCell look{screen.At(row, column), CursorLines{}};
-      if (pointer && pointer->row == row && pointer->column == column) look.cell = pointer->shown;
-      if (cursor.visible && cursorOn && cursor.row == row && cursor.column == column) look.cursor = cursorLines;
-      DrawnCell& before = drawn[static_cast<std::size_t>((row - 1) * Pc::TextScreen::Columns + column - 1)];
-      if (!everything && look == before) continue;
-      before = look;
-      DrawCell(row, column, look);
-      changed = Union(changed, CellRect(row, column));
+  std::optional<std::pair<int, int>> pointerAt;
+  if (pointer) pointerAt = std::make_pair(pointer->row, pointer->column);
+  std::optional<std::pair<int, int>> cursorAt;
+  if (cursor.visible && cursorOn) cursorAt = std::make_pair(cursor.row, cursor.column);
+  const auto lookAt = [&](int row, int column) {
+    DrawnCell look{screen.At(row, column), CursorLines{}};
+    if (pointerAt == std::make_pair(row, column)) look.cell = pointer->shown;
+    if (cursorAt == std::make_pair(row, column)) look.cursor = cursorLines;
+    return look;
+  };
+  if (everything || screen.ChangedSince(drawnMark)) {
+    for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
+      for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
+        if (!everything && !screen.CellChangedSince(row, column, drawnMark)) continue;
+        changed = Union(changed, Refresh(row, column, lookAt(row, column), everything));
+      }
     }
   }
+  // The cells the pointer and the cursor leave and reach.
+  for (const auto& at : {pointerDrawnAt, pointerAt, cursorDrawnAt, cursorAt}) {
+    if (at) changed = Union(changed, Refresh(at->first, at->second, lookAt(at->first, at->second), false));
+  }
+  drawnMark = screen.Mark();
+  pointerDrawnAt = pointerAt;
+  cursorDrawnAt = cursorAt;
   return changed;
+}
+
+Rect TextRenderer::Refresh(int row, int column, const DrawnCell& look, bool always) {
+  DrawnCell& before = drawn[static_cast<std::size_t>((row - 1) * Pc::TextScreen::Columns + column - 1)];
+  if (!always && look == before) return Rect{};
+  before = look;
+  DrawCell(row, column, look);
+  return CellRect(row, column);
 }
 
 void TextRenderer::DrawCell(int row, int column, const DrawnCell& look) {

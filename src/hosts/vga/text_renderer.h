@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "hosts/vga/psf_font.h"
@@ -79,9 +80,12 @@ class TextRenderer {
   // Brings the picture up to the screen as it stands: the cells (the
   // pointer's as the driver shows it), the cursor while it is visible and
   // cursorOn says it is in its shown phase, and the band. Only what differs
-  // from the last picture is drawn again. Returns the part that changed.
+  // from the last picture is drawn again: the cells the screen's change
+  // marks show changed since, and those the pointer and the cursor leave
+  // or reach. Returns the part that changed.
   Rect Draw(const Pc::TextScreen& screen, const std::optional<Pc::TextPointer>& pointer, bool cursorOn);
-  // The next Draw draws everything.
+  // The next Draw draws everything (a picture begun anew, a test's check
+  // that drawing the changes comes to drawing it whole).
   void Forget() { drawnEverything = false; }
 
   std::span<const std::uint32_t> Pixels() const { return pixels; }
@@ -95,6 +99,8 @@ class TextRenderer {
   };
 
   void DrawCell(int row, int column, const DrawnCell& look);
+  // Draws the cell again if it looks other than drawn; the part changed.
+  Rect Refresh(int row, int column, const DrawnCell& look, bool always);
   void DrawBand(int color);
 
   Font font;
@@ -102,6 +108,9 @@ class TextRenderer {
   std::array<DrawnCell, Pc::TextScreen::Rows * Pc::TextScreen::Columns> drawn{};
   int bandColor = 0;
   bool drawnEverything = false;
+  Pc::TextScreen::ChangeMark drawnMark = 0;  // the screen as last drawn
+  std::optional<std::pair<int, int>> pointerDrawnAt;  // row, column
+  std::optional<std::pair<int, int>> cursorDrawnAt;
 };
 
 // The picture of a screen at one moment, drawn whole.

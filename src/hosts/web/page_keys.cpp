@@ -83,7 +83,7 @@ std::optional<std::uint8_t> TypedCharacter(std::string_view key) {
 
 }  // namespace
 
-std::optional<BiosKey> BiosKeyOf(const PageKey& key, bool numLock) {
+std::optional<Pc::KeyReport> KeyReportOf(const PageKey& key) {
   const int m = key.modifiers;
   const bool altGraph = (m & PageModifiers::AltGraph) != 0;
   // Some systems report AltGr as Control with Alt; it types a character.
@@ -93,12 +93,15 @@ std::optional<BiosKey> BiosKeyOf(const PageKey& key, bool numLock) {
   const bool shift = (m & PageModifiers::Shift) != 0;
 
   for (const NamedEntry& entry : NamedKeys) {
-    if (entry.code == key.code) return Pc::KeystrokeOf(entry.key, Pc::Modifiers{shift, false, false});
+    if (entry.code != key.code) continue;
+    const std::optional<BiosKey> keystroke = Pc::KeystrokeOf(entry.key, Pc::Modifiers{shift, false, false});
+    if (!keystroke) return std::nullopt;
+    return Pc::KeyReport(*keystroke);
   }
   for (const KeypadEntry& entry : KeypadKeys) {
-    if (entry.code == key.code) return Pc::KeypadKeystroke(entry.key, numLock, shift);
+    if (entry.code == key.code) return Pc::KeyReport::At(Pc::PlaceOf(entry.key), Pc::Modifiers{shift, false, false});
   }
-  if (const auto character = TypedCharacter(key.key)) return BiosKey{*character, ScanCodeAt(key.code)};
+  if (const auto character = TypedCharacter(key.key)) return Pc::KeyReport(BiosKey{*character, ScanCodeAt(key.code)});
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pc/input_queue.h"
 #include "pc/keyboard.h"
 #include "pc/keystrokes.h"
 
@@ -26,12 +27,14 @@ struct PageKey {
   int modifiers = 0;
 };
 
-// The keystroke, or nothing for a key that stays the browser's: anything
-// with Control, Alt or Meta (reload, close, history), the function keys,
-// and keys a PC has no keystroke for. (Which keys the page keeps for its
-// own controls, Tab among them, the page decides.) The scan code comes from the key's place, the character
-// from what the key types in the player's layout; the numeric keypad
-// follows the game's Num Lock, as a PC's BIOS does.
-std::optional<Pc::BiosKey> BiosKeyOf(const PageKey& key, bool numLock);
+// The key as the machine is told of it, or nothing for a key that stays
+// the browser's: anything with Control, Alt or Meta (reload, close,
+// history), the function keys, and keys a PC has no keystroke for. (Which
+// keys the page keeps for its own controls, Tab among them, the page
+// decides.) A key that types a character: the character the player's layout
+// gives, with the scan code of the key's place; the numeric keypad: its
+// place, which the machine types with the game's Num Lock, as a PC's BIOS
+// does.
+std::optional<Pc::KeyReport> KeyReportOf(const PageKey& key);
 
 }  // namespace Hosts

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include "hosts/speech/screen_speech.h"
@@ -17,7 +16,6 @@
 #include "hosts/web/page_pointer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
-#include "pc/pointer_input.h"
 
 namespace Hosts {
 
@@ -53,45 +51,23 @@ class WebHost final : public Pc::Host {
   void AwaitRestart();
 
   // Pc::Host
-  void WaitForInput() override;
-  void ShowScreen() override { Present(); }
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(Pc::ShowMoment moment) override;
+  // Lets the page run until input comes or the wake's time, the cursor
+  // blinking meanwhile: blinked by the page if it can, or else woken for
+  // at each blink.
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override { return page.NowSeconds(); }
   Pc::WallClockTime LocalTime() override { return page.LocalTime(); }
-  void Bell() override {}  // a page has no bell of its own
-  void ShiftFlagsWritten(std::uint8_t) override {}  // nor lock lights to set
-  void TakeWaitingInput() override;
+  void Bell() override {}  // a page has no bell of its own, nor lock lights to set
+  bool DrawsCursorBlink() const override { return true; }
 
  private:
-  struct Event {
-    enum class Kind { Key, Place, Motion } kind = Kind::Key;
-    Pc::BiosKey key;
-    double x = 0;  // the place, or the motion
-    double y = 0;
-    bool onScreen = true;
-    int buttons = 0;
-    bool changesButtons = false;  // from those of the pointer event before
-  };
-
-  void Present();
-  // Lets the page run until input comes or the deadline (negative: none)
-  // has passed, the cursor blinking meanwhile: blinked by the page if it
-  // can, or else woken for at each blink.
-  void Await(double deadlineSeconds);
   // Tells the page's listener what changed since the last wait.
   void Speak();
-  // A pointer event, queued; moves between two button changes count only
-  // where they end.
-  void QueuePointer(Event event);
-  // Gives queued events to the machine in their order, up to the first
-  // that changes the mouse's buttons. True when something reached it.
-  bool TakeInput();
 
   Pc::Machine& machine;
   Page& page;
-  std::deque<Event> events;
-  Pc::PointerInput pointerInput;
-  int queuedButtons = 0;  // those of the last pointer event queued
+  Pc::TextScreen::ChangeMark paintedMark = 0;  // the screen as last painted
   bool painted = false;
   bool cursorLit = false;
   std::optional<Pc::TextPointer> pointer;  // as last painted

@@ -16,7 +16,7 @@
 #include "hosts/window/x11_errors.h"
 #include "hosts/window/x11_window_size.h"
 #include "pc/clock.h"
-#include "pc/pointer_input.h"
+#include "pc/input_queue.h"
 #include "pc/wait_time.h"
 
 namespace Hosts {
@@ -65,8 +65,6 @@ struct WindowHost::Window {
   bool redrawAll = true;  // the window's pixels are to be drawn anew
   bool showAgain = false;  // the window's pixels are to be shown again as they are
   NumLockKey numLock;
-  int buttonsReported = 0;  // held, as SDL's events so far tell
-  Pc::PointerInput pointer;  // the real pointer, on its way to the mouse
   bool systemPointerShown = true;
   double pointerX = -1;  // the real pointer in window pixels; negative while outside
   double pointerY = -1;
@@ -90,14 +88,14 @@ struct WindowHost::Window {
   // The steps of taking SDL's events in:
   // the window closed, resized, shown again, left by the pointer or the
   // focus;
-  void FollowWindowEvent(const SDL_WindowEvent& event);
-  // a key to the keyboard (true), or Alt+Enter to the full screen;
-  bool TakeKeyPress(const SDL_KeyboardEvent& event, Pc::Keyboard& keyboard);
-  // the real pointer's moves and buttons, to the pointer input.
-  void ReportMotion(const SDL_MouseMotionEvent& event);
-  void ReportButton(const SDL_MouseButtonEvent& event);
+  void FollowWindowEvent(const SDL_WindowEvent& event, Pc::InputQueue& queue);
+  // a key's place to the queue, or Alt+Enter to the full screen;
+  void TakeKeyPress(const SDL_KeyboardEvent& event, Pc::InputQueue& queue);
+  // the real pointer's moves and buttons.
+  void ReportMotion(const SDL_MouseMotionEvent& event, Pc::InputQueue& queue);
+  void ReportButton(const SDL_MouseButtonEvent& event, Pc::InputQueue& queue);
   // The real pointer at a point in window units, with the buttons held.
-  void ReportPointer(Sint32 x, Sint32 y);
+  void ReportPointer(Sint32 x, Sint32 y, int buttons, Pc::InputQueue& queue);
 };
 
 WindowHost::Window::~Window() {
@@ -234,64 +232,64 @@ void WindowHost::Window::TakePointer(Sint32 x, Sint32 y) {
   pointerY = scaled ? (y + 0.5) * surface->h / windowHeight : y + 0.5;
 }
 
-void WindowHost::Window::FollowWindowEvent(const SDL_WindowEvent& event) {
+void WindowHost::Window::FollowWindowEvent(const SDL_WindowEvent& event, Pc::InputQueue& queue) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       // At once, wherever the game is, as an ending signal does.
-      Pc::Terminate(0);
+      queue.Ended(0);
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       FollowWindowSize();
+      queue.Resized();
       break;
     case SDL_WINDOWEVENT_LEAVE:
       pointerX = pointerY = -1;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Buttons held as the window lost the pointer are released.
-      buttonsReported = 0;
-      pointer.FocusLost();
+      queue.FocusLost();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       Exposed();
+      queue.Resized();
       break;
     default:
       break;
   }
 }
 
-bool WindowHost::Window::TakeKeyPress(const SDL_KeyboardEvent& event, Pc::Keyboard& keyboard) {
+void WindowHost::Window::TakeKeyPress(const SDL_KeyboardEvent& event, Pc::InputQueue& queue) {
   const SDL_Keysym key = event.keysym;
   numLock.Pressed(key.scancode);
   const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
   if (enter && (key.mod & KMOD_ALT) != 0) {
     if (event.repeat == 0) SwitchFullScreen();
-    return false;
+    return;
   }
-  const std::optional<Pc::BiosKey> bios = KeyOfPress(key.scancode, key.mod, keyboard);
-  if (!bios) return false;
-  keyboard.Push(*bios);
-  return true;
+  if (const std::optional<Pc::KeyPlace> place = PlaceOfScancode(key.scancode)) {
+    queue.KeyPressed(*place, ModifiersOf(key.mod));
+  }
 }
 
-void WindowHost::Window::ReportMotion(const SDL_MouseMotionEvent& event) {
-  buttonsReported = DriverButtons(event.state);
-  ReportPointer(event.x, event.y);
+void WindowHost::Window::ReportMotion(const SDL_MouseMotionEvent& event, Pc::InputQueue& queue) {
+  ReportPointer(event.x, event.y, DriverButtons(event.state), queue);
 }
 
-void WindowHost::Window::ReportButton(const SDL_MouseButtonEvent& event) {
+void WindowHost::Window::ReportButton(const SDL_MouseButtonEvent& event, Pc::InputQueue& queue) {
   const int bit = ButtonBit(event.button);
   if (bit == 0) return;
-  buttonsReported = event.type == SDL_MOUSEBUTTONDOWN ? buttonsReported | bit : buttonsReported & ~bit;
-  ReportPointer(event.x, event.y);
+  const int held = queue.ButtonsReported();
+  ReportPointer(event.x, event.y, event.type == SDL_MOUSEBUTTONDOWN ? held | bit : held & ~bit, queue);
 }
 
-void WindowHost::Window::ReportPointer(Sint32 x, Sint32 y) {
+void WindowHost::Window::ReportPointer(Sint32 x, Sint32 y, int buttons, Pc::InputQueue& queue) {
   TakePointer(x, y);
   int pictureX = 0;
   int pictureY = 0;
   layout.PicturePixelAt(pointerX, pointerY, pictureX, pictureY);
   // Beyond the picture the nearest cell, but off the screen.
   const Vga::VirtualPixel at = Vga::VirtualPixelAt(pictureX, pictureY);
-  pointer.PointerAt(at.x, at.y, layout.Contains(pointerX, pointerY), buttonsReported);
+  queue.PointerAt(at.x, at.y, layout.Contains(pointerX, pointerY), buttons);
 }
 
 WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
@@ -313,7 +311,6 @@ WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
   machine.host = this;
   // A window always has a mouse.
   machine.mouse.Install(true);
-  machine.screen.MarkAllChanged();
 }
 
 WindowHost::~WindowHost() {
@@ -324,100 +321,53 @@ double WindowHost::MonotonicSeconds() { return Pc::MonotonicSeconds(); }
 
 Pc::WallClockTime WindowHost::LocalTime() { return Pc::LocalTime(); }
 
-// A window has no bell of its own; the speaker is the sound host's.
-void WindowHost::Bell() {}
-
-// The game's lock toggles stay the machine's: no light or key of the real
-// keyboard is changed.
-void WindowHost::ShiftFlagsWritten(std::uint8_t) {}
-
-void WindowHost::ShowScreen() { Present(); }
-
-void WindowHost::Present() {
+void WindowHost::Present(Pc::ShowMoment) {
   Window& w = *window;
-  Pc::TextScreen& screen = machine.screen;
+  const Pc::TextScreen& screen = machine.screen;
   const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
   const Vga::Rect changed = w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
-  screen.ClearChanges();
   w.Show(changed);
   // The system's pointer gives way to the game's over the picture.
   w.ShowSystemPointer(!(machine.mouse.PointerVisible() && w.pointerX >= 0 && w.layout.Contains(w.pointerX, w.pointerY)));
 }
 
-bool WindowHost::TakeInput() {
-  using Taken = Pc::PointerInput::Taken;
+void WindowHost::Collect(Pc::InputQueue& queue) {
   Window& w = *window;
-  bool delivered = false;
   SDL_Event event;
-  while (w.sdl->PollEvent(&event)) {
+  for (std::size_t events = 0; events < Pc::InputQueue::Capacity && w.sdl->PollEvent(&event); ++events) {
     switch (event.type) {
       case SDL_QUIT:
-        Pc::Terminate(0);
+        queue.Ended(0);
+        break;
       case SDL_WINDOWEVENT:
-        w.FollowWindowEvent(event.window);
+        w.FollowWindowEvent(event.window, queue);
         break;
       case SDL_KEYDOWN:
-        delivered |= w.TakeKeyPress(event.key, machine.keyboard);
+        w.TakeKeyPress(event.key, queue);
         break;
       case SDL_KEYUP:
-        w.numLock.Released(event.key.keysym.scancode, machine.keyboard);
+        if (w.numLock.Released(event.key.keysym.scancode)) queue.KeyPressed(Pc::Place::NumLock);
         break;
       case SDL_MOUSEMOTION:
-        w.ReportMotion(event.motion);
+        w.ReportMotion(event.motion, queue);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        w.ReportButton(event.button);
+        w.ReportButton(event.button, queue);
         break;
       default:
         break;
     }
-    // The game polls the buttons: after a change of them the rest of the
-    // events wait in SDL's queue until it has seen it.
-    const Taken taken = w.pointer.GiveTo(machine.mouse);
-    if (taken == Taken::ButtonsChanged) return true;
-    delivered |= taken == Taken::Moved;
-  }
-  return delivered;
-}
-
-void WindowHost::TakeWaitingInput() {
-  // SDL's queue and what the display has sent since; a pointer that never
-  // stops moving keeps the queue from ever running dry.
-  constexpr int MostTakes = 1000;
-  for (int takes = 0; takes < MostTakes && TakeInput(); ++takes) {
   }
 }
 
-void WindowHost::AwaitEvent(double timeoutSeconds) {
-  Window& w = *window;
-  const double now = MonotonicSeconds();
-  const double limitSeconds = Pc::WaitLimitSeconds(machine.screen, now, timeoutSeconds < 0 ? -1 : now + timeoutSeconds);
-  // Events stay queued for TakeInput.
-  if (limitSeconds < 0) {
-    w.sdl->WaitEvent(nullptr);
+void WindowHost::Sleep(const Pc::Wake& wake) {
+  // Events stay queued for Collect.
+  const int timeoutMs = wake.EarliestTimeoutMs();
+  if (timeoutMs < 0) {
+    window->sdl->WaitEvent(nullptr);
   } else {
-    w.sdl->WaitEventTimeout(nullptr, Pc::TimeoutMs(limitSeconds));
-  }
-}
-
-void WindowHost::WaitForInput() {
-  Present();
-  for (;;) {
-    if (TakeInput()) return;
-    Present();
-    AwaitEvent(-1);
-  }
-}
-
-void WindowHost::WaitUntil(double monotonicSeconds) {
-  Present();
-  for (;;) {
-    TakeInput();
-    Present();
-    const double left = monotonicSeconds - MonotonicSeconds();
-    if (left <= 0) return;
-    AwaitEvent(left);
+    window->sdl->WaitEventTimeout(nullptr, timeoutMs);
   }
 }
 

@@ -34,25 +34,19 @@ class WindowHost final : public Pc::Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  void WaitForInput() override;
-  void ShowScreen() override;
-  void WaitUntil(double monotonicSeconds) override;
+  void Present(Pc::ShowMoment moment) override;
+  // SDL's events, up to the queue's capacity of them: a pointer that never
+  // stops moving keeps SDL's queue from ever running dry.
+  void Collect(Pc::InputQueue& queue) override;
+  void Sleep(const Pc::Wake& wake) override;
   double MonotonicSeconds() override;
   Pc::WallClockTime LocalTime() override;
-  void Bell() override;
-  void ShiftFlagsWritten(std::uint8_t flags) override;
-  void TakeWaitingInput() override;
+  // A window has no bell of its own; the speaker is the sound host's.
+  void Bell() override {}
+  // The window draws the cursor, and its blink.
+  bool DrawsCursorBlink() const override { return true; }
 
  private:
-  // Draws what changed and shows it.
-  void Present();
-  // Takes the window's events in, up to the first that changes the mouse's
-  // buttons; true when input reached the machine.
-  bool TakeInput();
-  // Blocks until an event comes, the time (if not negative) has passed, or
-  // the cursor's blink is due.
-  void AwaitEvent(double timeoutSeconds);
-
   struct Window;
   std::unique_ptr<Window> window;  // keeps SDL out of this header
   Pc::Machine& machine;

@@ -33,21 +33,24 @@ class InputDecoderTest : public ::testing::Test {
   void TearDown() override { std::setlocale(LC_CTYPE, previous.c_str()); }
 
   // The reads in order, then everything left waiting given up.
-  static std::vector<InputEvent> Decode(const std::vector<Read>& reads, bool numLock = false,
+  static std::vector<InputEvent> Decode(const std::vector<Read>& reads,
                                         double escapeWait = InputDecoder::LocalEscapeWaitSeconds) {
     InputDecoder decoder({}, escapeWait);
     std::vector<InputEvent> events;
     for (const Read& read : reads) {
       decoder.Expire(read.seconds, events);
-      decoder.Feed(read.bytes, read.seconds, numLock, events);
+      decoder.Feed(read.bytes, read.seconds, events);
     }
     decoder.Expire(1e9, events);
     return events;
   }
-  static std::vector<BiosKey> Keys(const std::vector<InputEvent>& events) {
+  // The keystrokes, the keypad's typed by the machine with its Num Lock.
+  static std::vector<BiosKey> Keys(const std::vector<InputEvent>& events, bool numLock = false) {
     std::vector<BiosKey> keys;
     for (const InputEvent& event : events) {
-      if (event.kind == InputEvent::Kind::Key) keys.push_back(event.key);
+      if (event.kind != InputEvent::Kind::Key) continue;
+      const auto key = event.key.Keystroke(numLock ? Pc::ToggleBits::NumLock : 0);
+      if (key) keys.push_back(*key);
     }
     return keys;
   }
@@ -65,8 +68,8 @@ class InputDecoderTest : public ::testing::Test {
   };
   static void CheckKeys(const std::vector<KeyCase>& cases) {
     for (const KeyCase& c : cases) {
-      const std::vector<InputEvent> events = Decode({{c.bytes, 0}}, c.numLock);
-      const std::vector<BiosKey> keys = Keys(events);
+      const std::vector<InputEvent> events = Decode({{c.bytes, 0}});
+      const std::vector<BiosKey> keys = Keys(events, c.numLock);
       EXPECT_EQ(keys, c.expected) << c.name << ": got " << Describe(keys) << ", expected " << Describe(c.expected);
       EXPECT_EQ(keys.size(), events.size()) << c.name << ": not only keys";
     }
@@ -182,13 +185,13 @@ TEST_F(InputDecoderTest, TheKeypadWithNumLockOnAndOff) {
       {"keypad 5, PuTTY's and the console's", "\x1b[G", {'5', 76}, {}},
   };
   for (const Case& c : cases) {
-    const std::vector<BiosKey> on = Keys(Decode({{c.bytes, 0}}, true));
-    const std::vector<BiosKey> off = Keys(Decode({{c.bytes, 0}}, false));
+    const std::vector<BiosKey> on = Keys(Decode({{c.bytes, 0}}), true);
+    const std::vector<BiosKey> off = Keys(Decode({{c.bytes, 0}}), false);
     EXPECT_EQ(on, std::vector<BiosKey>{c.on}) << c.name << " with Num Lock: got " << Describe(on);
     EXPECT_EQ(off, c.off) << c.name << " without Num Lock: got " << Describe(off);
   }
   // The cursor keys proper stay cursor keys with Num Lock.
-  EXPECT_EQ(Keys(Decode({{"\x1b[H", 0}}, true)), std::vector<BiosKey>{Extended(71)});
+  EXPECT_EQ(Keys(Decode({{"\x1b[H", 0}}), true), std::vector<BiosKey>{Extended(71)});
 }
 
 TEST_F(InputDecoderTest, TheTerminalDescriptionAddsItsOwnForms) {
@@ -198,8 +201,8 @@ TEST_F(InputDecoderTest, TheTerminalDescriptionAddsItsOwnForms) {
   keys.Add("x", Hosts::SequenceKey{});  // no escape sequence
   InputDecoder decoder(keys);
   std::vector<InputEvent> events;
-  decoder.Feed("\x1b[1~\x1b[99zx", 0, true, events);
-  EXPECT_EQ(Keys(events), (std::vector<BiosKey>{Extended(71), {'4', 75}, {'x', 45}}));
+  decoder.Feed("\x1b[1~\x1b[99zx", 0, events);
+  EXPECT_EQ(Keys(events, true), (std::vector<BiosKey>{Extended(71), {'4', 75}, {'x', 45}}));
 }
 
 TEST_F(InputDecoderTest, WhatAnEscMeansAndWhen) {
@@ -230,7 +233,7 @@ TEST_F(InputDecoderTest, WhatAnEscMeansAndWhen) {
       {"an ESC before a mouse report is Esc", {{"\x1b\x1b[<0;1;1M", 0}}, {EscKey}},
   };
   for (const Case& c : cases) {
-    const std::vector<BiosKey> keys = Keys(Decode(c.reads, false, c.escapeWait));
+    const std::vector<BiosKey> keys = Keys(Decode(c.reads, c.escapeWait));
     EXPECT_EQ(keys, c.expected) << c.name << ": got " << Describe(keys) << ", expected " << Describe(c.expected);
   }
 }
@@ -286,7 +289,7 @@ TEST_F(InputDecoderTest, TheTerminalsAnswersAreNoKeys) {
     std::vector<InputEvent> events;
     for (const Read& read : c.reads) {
       decoder.Expire(read.seconds, events);
-      decoder.Feed(read.bytes, read.seconds, false, events);
+      decoder.Feed(read.bytes, read.seconds, events);
     }
     decoder.Expire(1e9, events);
     const std::vector<BiosKey> keys = Keys(events);
@@ -351,17 +354,18 @@ TEST_F(InputDecoderTest, GarbageNeverBreaksTheDecoder) {
       else if (kind < 5) bytes = "\x1b]";
       else bytes = std::string(1, static_cast<char>(byte(random)));
       seconds += pick(random) * 0.002;
-      decoder.Feed(bytes, seconds, pick(random) < 5, events);
+      decoder.Feed(bytes, seconds, events);
     }
     for (const InputEvent& event : events) {
       if (event.kind == InputEvent::Kind::Key) {
-        EXPECT_TRUE(event.key.character != 0 || event.key.scanCode != 0);
+        const auto key = event.key.Keystroke(0);
+        EXPECT_TRUE(!key || key->character != 0 || key->scanCode != 0);
       }
     }
     seconds += 10;  // a pause: whatever waited is given up
     decoder.Expire(seconds, events);
     events.clear();
-    decoder.Feed("k", seconds, false, events);
+    decoder.Feed("k", seconds, events);
     EXPECT_EQ(Keys(events), (std::vector<BiosKey>{BiosKey{'k', 37}})) << "round " << round;
     events.clear();
   }

@@ -7,10 +7,17 @@
 
 namespace {
 
-using Hosts::BiosKeyOf;
 using Hosts::PageKey;
 using Pc::BiosKey;
 namespace Mod = Hosts::PageModifiers;
+
+// The keystroke the machine types for a key the page reports, with the
+// game's Num Lock.
+std::optional<BiosKey> BiosKeyOf(const PageKey& key, bool numLock) {
+  const std::optional<Pc::KeyReport> report = Hosts::KeyReportOf(key);
+  if (!report) return std::nullopt;
+  return report->Keystroke(numLock ? Pc::ToggleBits::NumLock : 0);
+}
 
 TEST(PageKeysTest, KeysTheGameReadsAndKeysLeftToTheBrowser) {
   struct Case {

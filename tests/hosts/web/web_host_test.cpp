@@ -103,15 +103,15 @@ TEST_F(WebHostTest, AClickThatCameAtOnceIsSeenAsAPressThenARelease) {
     Point(5, 21, 0);
     EXPECT_TRUE(host.KeyDown(PageKey{"KeyA", "a", 0}));
   });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.mouse.Status().buttons, 1);
   EXPECT_EQ(Pc::MouseDriver::ColumnOfPixel(machine.mouse.Status().x), 21);
   EXPECT_FALSE(machine.keyboard.KeyWaiting());
   // The rest was waiting: no more waits of the page, and the order kept.
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.mouse.Status().buttons, 0);
   EXPECT_FALSE(machine.keyboard.KeyWaiting());
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'a', 30}));
   EXPECT_EQ(page.waits.size(), 1u);
 }
@@ -123,11 +123,11 @@ TEST_F(WebHostTest, ATouchOutsideThePointersWindowIsNoClick) {
     Point(17, 47, 1);
     Point(17, 47, 0);
   });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.mouse.Status().buttons, 0);
   EXPECT_EQ(PointerCell(), std::make_pair(17, 47));
   Then([&] { Point(17, 49, 1); });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.mouse.Status().buttons, 1);
   EXPECT_EQ(PointerCell(), std::make_pair(17, 49));
 }
@@ -140,13 +140,13 @@ TEST_F(WebHostTest, AMouseMovesTheGamesPointerFromWhereTheGamePutIt) {
     host.PointerMoved(3, 0, 0);
     host.PointerMoved(5, 0, 0);
   });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(PointerCell(), std::make_pair(10, 46));
   Then([&] {
     host.PointerMoved(0, 500, 0);
     host.PointerMoved(0, 0, 1);
   });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(PointerCell(), std::make_pair(16, 46));
   EXPECT_EQ(machine.mouse.Status().buttons, 1);
 }
@@ -155,11 +155,11 @@ TEST_F(WebHostTest, WhatThePageGaveBeforeTheTypeAheadIsThrownAwayGoesToo) {
   host.KeyDown(PageKey{"KeyA", "a", 0});
   Point(12, 40, 1);
   Point(12, 40, 0);
-  host.TakeWaitingInput();
+  machine.TakeWaitingInput();
   machine.keyboard.DiscardTypeAhead();
   EXPECT_EQ(machine.mouse.Status().buttons, 0);
   Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'b', 48}));
   EXPECT_EQ(page.waits.size(), 1u);
 }
@@ -169,19 +169,19 @@ TEST_F(WebHostTest, TheBrowsersKeysDoNotReachTheGame) {
     EXPECT_FALSE(host.KeyDown(PageKey{"F5", "F5", 0}));
     EXPECT_FALSE(host.KeyDown(PageKey{"KeyW", "w", Hosts::PageModifiers::Control}));
   });
-  EXPECT_THROW(host.WaitForInput(), ScriptSpent);
+  EXPECT_THROW(machine.WaitForInput(), ScriptSpent);
   EXPECT_FALSE(machine.keyboard.KeyWaiting());
 }
 
 TEST_F(WebHostTest, AWaitWithoutACursorHasNoLimitAndOneWithItWakesForTheBlink) {
   Then([&] { host.KeyDown(PageKey{"KeyA", "a", 0}); });
-  host.WaitForInput();
+  machine.WaitForInput();
   machine.screen.SetCursorVisible(true);
   page.nowSeconds = 1000.001;
   const double blink = Hosts::Vga::NextCursorBlinkChange(page.nowSeconds);
   Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
   const int paintsBefore = page.paints;
-  host.WaitForInput();
+  machine.WaitForInput();
   ASSERT_EQ(page.waits.size(), 2u);
   EXPECT_EQ(page.waits[0], -1);
   EXPECT_NEAR(page.waits[1], blink - page.nowSeconds, 1e-9);
@@ -198,16 +198,16 @@ TEST_F(WebHostTest, APageThatBlinksTheCursorItselfIsNotWokenForTheBlink) {
   page.nowSeconds = 1000.001;
   const bool litNow = Hosts::Vga::CursorBlinkOn(page.nowSeconds);
   Then([&] { host.KeyDown(PageKey{"KeyA", "a", 0}); });
-  host.WaitForInput();
+  machine.WaitForInput();
   EXPECT_TRUE(page.blinksFromLit.empty());
 
   machine.screen.SetCursorVisible(true);
   Then([&] { host.KeyDown(PageKey{"KeyB", "b", 0}); });
-  host.WaitForInput();
+  machine.WaitForInput();
   ASSERT_EQ(page.waits.size(), 2u);
   EXPECT_EQ(page.waits[1], -1);
   // A pause ends at its time, however many blinks come meanwhile.
-  host.WaitUntil(page.nowSeconds + 0.5);
+  machine.WaitUntil(page.nowSeconds + 0.5);
   ASSERT_EQ(page.waits.size(), 3u);
   EXPECT_NEAR(page.waits[2], 0.5, 1e-9);
   EXPECT_EQ(page.blinksFromLit, (std::vector<bool>{litNow, litNow}));
@@ -216,7 +216,7 @@ TEST_F(WebHostTest, APageThatBlinksTheCursorItselfIsNotWokenForTheBlink) {
 
 TEST_F(WebHostTest, APauseEndsAtItsTimeAndTakesInWhatCameMeanwhile) {
   Then([&] { host.KeyDown(PageKey{"Digit1", "1", 0}); });
-  host.WaitUntil(page.nowSeconds + 0.5);
+  machine.WaitUntil(page.nowSeconds + 0.5);
   EXPECT_DOUBLE_EQ(page.nowSeconds, 100.5);
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'1', 2}));
 }
@@ -252,9 +252,9 @@ TEST_F(WebHostTest, ANoteAlreadyBegunPlaysWhatIsLeftOfIt) {
 TEST_F(WebHostTest, TheSystemPointerIsHiddenWhileTheGamesShows) {
   machine.mouse.Reset();
   machine.mouse.ShowPointer();
-  host.ShowScreen();
+  machine.ShowScreen();
   machine.mouse.HidePointer();
-  host.ShowScreen();
+  machine.ShowScreen();
   EXPECT_EQ(page.systemPointer, (std::vector<bool>{false, true}));
 }
 
@@ -267,15 +267,15 @@ TEST_F(WebHostTest, ThePageIsToldWhatChangedAtEveryWaitAndNothingTwice) {
   };
   print(5, 7, "123", 0, 7);
   Then([&] { host.KeyDown(PageKey{"Enter", "Enter", 0}); });
-  host.WaitForInput();
+  machine.WaitForInput();
   // The guess taken: in green, its counts beside it, the next field below.
   print(5, 7, "123", 2, 0);
   print(5, 11, "1 1", 12, 0);
   print(6, 7, "   ", 0, 7);
   Then([&] { Point(3, 3, 0); });
-  host.WaitForInput();
+  machine.WaitForInput();
   Then([&] { host.KeyDown(PageKey{"Digit4", "4", 0}); });
-  host.WaitForInput();  // a move woke it: nothing new
+  machine.WaitForInput();  // a move woke it: nothing new
   EXPECT_EQ(page.said, (std::vector<std::string>{"123\n", "123 1 1\n"}));
 }
 

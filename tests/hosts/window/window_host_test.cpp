@@ -98,10 +98,10 @@ TEST_F(WindowHostTest, APressOutsideThePointersWindowIsNoClickNorItsRelease) {
   GameWindow(17, 47, 17, 49);  // the "y/n" of the quit prompt
   Button(SDL_MOUSEBUTTONDOWN, 17, 40);
   Button(SDL_MOUSEBUTTONUP, 17, 48);
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(Buttons(), 0);
   Button(SDL_MOUSEBUTTONDOWN, 17, 49);
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(Buttons(), 1);
 }
 
@@ -109,19 +109,19 @@ TEST_F(WindowHostTest, APressAndItsReleaseQueuedTogetherAreBothSeenAndTheFocusLe
   Button(SDL_MOUSEBUTTONDOWN, 12, 40);
   Button(SDL_MOUSEBUTTONUP, 12, 40);
   Key(SDL_SCANCODE_A);
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(Buttons(), 1);
   EXPECT_FALSE(machine.keyboard.KeyWaiting()) << "the key came after the click";
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(Buttons(), 0);
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'a', 30}));
 
   Button(SDL_MOUSEBUTTONDOWN, 12, 40);
-  host->WaitForInput();
+  machine.WaitForInput();
   ASSERT_EQ(Buttons(), 1);
   FocusLost();
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(Buttons(), 0);
 }
 
@@ -129,11 +129,11 @@ TEST_F(WindowHostTest, WhatSdlHeldBeforeTheTypeAheadIsThrownAwayGoesToo) {
   Key(SDL_SCANCODE_A);
   Button(SDL_MOUSEBUTTONDOWN, 12, 40);
   Button(SDL_MOUSEBUTTONUP, 12, 40);
-  host->TakeWaitingInput();
+  machine.TakeWaitingInput();
   machine.keyboard.DiscardTypeAhead();
   EXPECT_EQ(Buttons(), 0) << "the click typed ahead is over";
   Key(SDL_SCANCODE_B);
-  host->WaitForInput();
+  machine.WaitForInput();
   EXPECT_EQ(machine.keyboard.Take(), (Pc::BiosKey{'b', 48}));
   EXPECT_FALSE(machine.keyboard.KeyWaiting());
 }

@@ -1,5 +1,5 @@
 // The window's keys, by their place on the keyboard, as the PC's US
-// keyboard types them, with the game's lock toggles.
+// keyboard types them (the machine's table), with the game's lock toggles.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +10,17 @@
 namespace {
 
 using Pc::BiosKey;
+
+// What the machine makes of a press the window reports, with the flags as
+// the keyboard holds them; the toggle a press turns goes into them.
+std::optional<BiosKey> KeyOfPress(SDL_Scancode scancode, Uint16 modifiers, Pc::Keyboard& keyboard) {
+  const std::optional<Pc::KeyPlace> place = Hosts::PlaceOfScancode(scancode);
+  if (!place) return std::nullopt;
+  const Pc::Modifiers held = Hosts::ModifiersOf(modifiers);
+  const std::optional<BiosKey> key = Pc::KeystrokeAt(*place, held, keyboard.ShiftFlags());
+  if (const auto toggle = Pc::ToggleAt(*place, keyboard.ShiftFlags(), held.shift)) keyboard.PressToggleKey(*toggle);
+  return key;
+}
 
 TEST(WindowKeysTest, PressesTypeThePcsKeys) {
   constexpr std::uint8_t Caps = Pc::ToggleBits::CapsLock;
@@ -61,20 +72,20 @@ TEST(WindowKeysTest, PressesTypeThePcsKeys) {
   for (const Case& c : cases) {
     Pc::Keyboard keyboard;
     keyboard.WriteShiftFlags(c.flags);
-    EXPECT_EQ(Hosts::KeyOfPress(c.scancode, c.modifiers, keyboard), c.key) << c.name;
+    EXPECT_EQ(KeyOfPress(c.scancode, c.modifiers, keyboard), c.key) << c.name;
   }
 }
 
 TEST(WindowKeysTest, LockKeysToggleTheGamesFlags) {
   Pc::Keyboard keyboard;
-  Hosts::KeyOfPress(SDL_SCANCODE_CAPSLOCK, KMOD_NONE, keyboard);
+  KeyOfPress(SDL_SCANCODE_CAPSLOCK, KMOD_NONE, keyboard);
   EXPECT_EQ(keyboard.ShiftFlags(), Pc::ToggleBits::CapsLock);
-  Hosts::KeyOfPress(SDL_SCANCODE_SCROLLLOCK, KMOD_NONE, keyboard);
+  KeyOfPress(SDL_SCANCODE_SCROLLLOCK, KMOD_NONE, keyboard);
   // Ins is a key and a toggle.
-  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_INSERT, KMOD_NONE, keyboard), (BiosKey{0, 82}));
+  EXPECT_EQ(KeyOfPress(SDL_SCANCODE_INSERT, KMOD_NONE, keyboard), (BiosKey{0, 82}));
   EXPECT_EQ(keyboard.ShiftFlags(), 0xD0);
-  // Num Lock's press alone toggles nothing: NumLockKey toggles it.
-  EXPECT_EQ(Hosts::KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard), std::nullopt);
+  // Num Lock's press alone toggles nothing: NumLockKey tells its tap.
+  EXPECT_EQ(KeyOfPress(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, keyboard), std::nullopt);
   EXPECT_EQ(keyboard.ShiftFlags(), 0xD0);
 }
 
@@ -108,11 +119,11 @@ TEST(WindowKeysTest, NumLockTogglesWhenTappedAndNotWhenHeldAroundAKey) {
     while (events >> event) {
       const SDL_Scancode scancode = event[1] == 'N' ? SDL_SCANCODE_NUMLOCKCLEAR : SDL_SCANCODE_KP_1;
       if (event[0] == '-') {
-        numLock.Released(scancode, keyboard);
+        if (numLock.Released(scancode)) keyboard.PressToggleKey(Pc::ToggleKey::NumLock);
         continue;
       }
       numLock.Pressed(scancode);
-      const std::optional<BiosKey> key = Hosts::KeyOfPress(scancode, KMOD_NONE, keyboard);
+      const std::optional<BiosKey> key = KeyOfPress(scancode, KMOD_NONE, keyboard);
       if (scancode == SDL_SCANCODE_KP_1) typed = key;
     }
     EXPECT_EQ(typed, c.typed) << c.name;
