@@ -1,6 +1,7 @@
 /* The floor the computer's search in the window is measured against: a
- * plain SDL window of the given size, its own pixels filled anew and shown
- * 60 times a second, until it is closed or killed. */
+ * plain SDL window of the given size showing 60 frames a second, each a
+ * new number where the game shows its candidates: a part of its own pixels
+ * three cells wide filled anew and shown, until it is closed or killed. */
 #include <SDL.h>
 #include <stdlib.h>
 
@@ -16,8 +17,14 @@ int main(int argc, char** argv) {
   for (int frame = 0;; ++frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface) {
-      SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 0, (Uint8)(frame % 2 ? 170 : 0)));
-      SDL_UpdateWindowSurface(window);
+      if (frame == 0) {
+        SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window);
+      }
+      /* Three cells of the game's picture at its scale: 27x16 of 738x414. */
+      const SDL_Rect number = {width / 10, height / 10, width * 27 / 738 + 1, height * 16 / 414 + 1};
+      SDL_FillRect(surface, &number, SDL_MapRGB(surface->format, 0, (Uint8)(frame % 2 ? 170 : 0), 0));
+      SDL_UpdateWindowSurfaceRects(window, &number, 1);
     }
     next += 1000 / 60 + (frame % 3 == 0 ? 1 : 0);
     const Sint32 waitMs = (Sint32)(next - SDL_GetTicks());

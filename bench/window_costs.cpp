@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,7 +30,7 @@ constexpr int StartRuns = 10;
 constexpr double IdleSeconds = 5;
 constexpr double StartGoalMs = 100;
 constexpr double IdleGoalPercent = 0.5;
-constexpr int ComputerTurns = 4;
+constexpr int ComputerTurns = 8;
 constexpr int Guesses = 15;
 constexpr double FloorSampleSeconds = 1;
 constexpr double TurnFloorGoal = 1.2;
@@ -124,7 +125,7 @@ Quiet WaitForQuiet(pid_t pid, double quietSeconds) {
   while (NowSeconds() - last.atSeconds < quietSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double used = ProcessorSeconds(pid);
-    if (used > last.processorSeconds + 0.0005) last = Quiet{NowSeconds(), used};
+    if (used > last.processorSeconds) last = Quiet{NowSeconds(), used};
   }
   return last;
 }
@@ -160,6 +161,10 @@ Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::Wind
     const Quiet end = WaitForQuiet(pid, 0.5);  // at "Another Round?"
     seconds += end.atSeconds - start;
     used += end.processorSeconds - usedBefore;
+    if (std::getenv("ZIFFERON_BENCH_VERBOSE")) {
+      std::fprintf(stderr, "turn %d: %.3f s, %.1f ms\n", turn + 1, end.atSeconds - start,
+                   1000 * (end.processorSeconds - usedBefore));
+    }
     {
       XvfbTest::Program floor(ZIFFERON_FLOOR_WINDOW_BINARY, {std::to_string(size.width), std::to_string(size.height)});
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -211,7 +216,10 @@ int main() {
   kill(program.Pid(), SIGTERM);
   program.WaitForExit(5);
 
+  // At the period PC's pace, which the programs of the tests go without.
+  setenv("ZIFFERON_FAST", "0", 1);
   XvfbTest::Program thinker(ZIFFERON_BINARY, {"--window", "--mute"});
+  unsetenv("ZIFFERON_FAST");
   const std::optional<XvfbTest::WindowPlace> thinkerWindow = XvfbTest::WaitForWindow("Zifferon", 10);
   if (!thinkerWindow) return 1;
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -49,13 +49,6 @@ int Speaker::Pending(double nowSeconds) const {
   return static_cast<int>(notes.size());
 }
 
-std::optional<Note> Speaker::PlayingAt(double nowSeconds) const {
-  std::lock_guard lock(mutex);
-  Forget(nowSeconds);
-  if (notes.empty() || notes.front().startSeconds > nowSeconds) return std::nullopt;
-  return notes.front();
-}
-
 std::vector<Note> Speaker::Schedule(double nowSeconds) const {
   std::lock_guard lock(mutex);
   Forget(nowSeconds);

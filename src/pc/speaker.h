@@ -48,7 +48,6 @@ class Speaker {
 
   // Tones queued or playing at nowSeconds.
   int Pending(double nowSeconds) const;
-  std::optional<Note> PlayingAt(double nowSeconds) const;
   // Every tone still pending at nowSeconds, in the order they play.
   std::vector<Note> Schedule(double nowSeconds) const;
 

@@ -41,7 +41,7 @@ TEST(SpeakerTest, AToneIsOverAtItsEndTime) {
   const double end = speaker.Schedule(10)[0].EndSeconds();
   EXPECT_EQ(speaker.Pending(end - 1e-9), 1);
   EXPECT_EQ(speaker.Pending(end), 0);
-  EXPECT_FALSE(speaker.PlayingAt(end).has_value());
+  EXPECT_TRUE(speaker.Schedule(end).empty());
   EXPECT_EQ(speaker.RoomAt(end), end);
 }
 

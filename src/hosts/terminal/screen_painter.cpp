@@ -87,9 +87,92 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(const TerminalSession& terminalSession)
-    : session(terminalSession),
-      penMode(PenMode(terminalSession.Capabilities().colorMode, terminalSession.Capabilities().directColor)) {
+struct ScreenPainter::Sink {
+  virtual ~Sink() = default;
+  // Everything is to be drawn anew, on a terminal of the layout's size, in
+  // the border's colour.
+  virtual void Begin(const ScreenLayout& layout, int borderColor) = 0;
+  virtual void Border(const ScreenLayout& layout, int borderColor) = 0;
+  virtual void Cell(TerminalCell at, Pc::Cell cell) = 0;
+  // Shows what was drawn, the cursor at its cell if it shows.
+  virtual void Show(const std::optional<TerminalCell>& cursor) = 0;
+  // The notice was drawn through ncurses, over whatever was there.
+  virtual void Overdrawn() {}
+};
+
+struct ScreenPainter::CursesSink final : Sink {
+  explicit CursesSink(const ScreenPainter& owner) : painter(owner) {}
+
+  void Begin(const ScreenLayout&, int) override {}
+  void Border(const ScreenLayout& layout, int borderColor) override {
+    const int pair = BorderPair(borderColor, painter.session.Capabilities().colorMode);
+    cchar_t blank{};
+    const wchar_t space[] = {L' ', L'\0'};
+    setcchar(&blank, space, A_NORMAL, static_cast<short>(pair), nullptr);
+    for (const TerminalSpan& span : layout.BorderSpans()) mvhline_set(span.y, span.x, &blank, span.length);
+  }
+  void Cell(TerminalCell at, Pc::Cell cell) override {
+    const CellLook look = LookOf(cell.attribute, painter.session.Capabilities().colorMode);
+    const Glyph& glyph = painter.glyphs[look.blank ? ' ' : cell.character];
+    if (glyph.wide) {
+      cchar_t shown{};
+      const wchar_t text[] = {glyph.character, L'\0'};
+      setcchar(&shown, text, AttributesOf(look), static_cast<short>(look.pair), nullptr);
+      mvadd_wch(at.y, at.x, &shown);
+    } else {
+      mvaddch(at.y, at.x,
+              static_cast<chtype>(glyph.narrow | AttributesOf(look) | static_cast<attr_t>(COLOR_PAIR(look.pair))));
+    }
+  }
+  void Show(const std::optional<TerminalCell>& cursor) override {
+    if (cursor) wmove(stdscr, cursor->y, cursor->x);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  const ScreenPainter& painter;
+};
+
+struct ScreenPainter::WriterSink final : Sink {
+  WriterSink(const ScreenPainter& painter, bool directColor)
+      : penMode(PenMode(painter.session.Capabilities().colorMode, directColor)),
+        writer(PenParametersFor(painter.session.Capabilities().colorMode, directColor),
+               painter.session.Capabilities().backColorErase) {
+    for (int code = 0; code < 256; ++code) {
+      glyphBytes[code] = Pc::Utf8Of(static_cast<char32_t>(painter.glyphs[code].character));
+    }
+  }
+
+  void Begin(const ScreenLayout& layout, int borderColor) override {
+    // What ncurses still holds (its start, a clear after a resize) goes
+    // out before the writer's bytes, and its window counts as shown, so
+    // that reading a key does not draw it over the writer's cells.
+    wnoutrefresh(stdscr);
+    doupdate();
+    writer.Resize(layout.TerminalRows(), layout.TerminalColumns());
+    writer.ClearAll(BorderPen(borderColor, penMode));
+  }
+  void Border(const ScreenLayout& layout, int borderColor) override {
+    const Pen pen = BorderPen(borderColor, penMode);
+    for (const TerminalSpan& span : layout.BorderSpans()) writer.Fill(span.y, span.x, span.length, pen);
+  }
+  void Cell(TerminalCell at, Pc::Cell cell) override {
+    writer.Put(at.y, at.x, glyphBytes[cell.character], PenOf(cell.attribute, penMode));
+  }
+  void Show(const std::optional<TerminalCell>& cursor) override {
+    std::optional<std::pair<int, int>> place;
+    if (cursor) place = std::make_pair(cursor->y, cursor->x);
+    TerminalRestore::WriteToTerminal(writer.Flush(place));
+  }
+  // ncurses has not seen what the writer drew.
+  void Overdrawn() override { clearok(curscr, TRUE); }
+
+  ColorMode penMode;
+  CellWriter writer;
+  std::array<std::string, 256> glyphBytes;  // UTF-8
+};
+
+ScreenPainter::ScreenPainter(const TerminalSession& terminalSession) : session(terminalSession) {
   const bool unicode = session.Capabilities().unicode;
   for (int code = 0; code < 256; ++code) {
     Glyph& glyph = glyphs[code];
@@ -105,16 +188,17 @@ ScreenPainter::ScreenPainter(const TerminalSession& terminalSession)
   }
   const TerminalCapabilities& capabilities = session.Capabilities();
   if (unicode && capabilities.ansi && capabilities.colorMode != ColorMode::None) {
-    writer.emplace(PenParametersFor(capabilities.colorMode, capabilities.directColor), capabilities.backColorErase);
-    for (int code = 0; code < 256; ++code) glyphBytes[code] = Pc::Utf8Of(static_cast<char32_t>(glyphs[code].character));
+    sink = std::make_unique<WriterSink>(*this, capabilities.directColor);
+  } else {
+    sink = std::make_unique<CursesSink>(*this);
   }
 }
 
+ScreenPainter::~ScreenPainter() = default;
+
 void ScreenPainter::TakeDirectColor() {
-  const TerminalCapabilities& capabilities = session.Capabilities();
-  if (!writer || !capabilities.directColor) return;
-  penMode = PenMode(capabilities.colorMode, true);
-  writer.emplace(PenParametersFor(capabilities.colorMode, true), capabilities.backColorErase);
+  if (!dynamic_cast<WriterSink*>(sink.get()) || !session.Capabilities().directColor) return;
+  sink = std::make_unique<WriterSink>(*this, true);
   ForgetTerminal();
 }
 
@@ -136,20 +220,12 @@ void ScreenPainter::Paint(const Pc::Machine& machine, const ScreenLayout& layout
     drawEverything = false;
     shownMark = 0;
     pointerDrawnAt.reset();
-    if (writer) {
-      // What ncurses still holds (its start, a clear after a resize) goes
-      // out before the writer's bytes, and its window counts as shown, so
-      // that reading a key does not draw it over the writer's cells.
-      wnoutrefresh(stdscr);
-      doupdate();
-      writer->Resize(layout.TerminalRows(), layout.TerminalColumns());
-      writer->ClearAll(BorderPen(screen.BorderColor(), penMode));
-    }
+    sink->Begin(layout, screen.BorderColor());
   }
   // Hidden before the cells change under it.
   const std::optional<TerminalCell> cursorAt = CursorCell(screen, layout);
   if (!cursorAt) SetCursorShown(false);
-  if (screen.BorderChangedSince(shownMark)) PaintBorder(screen, layout);
+  if (screen.BorderChangedSince(shownMark)) sink->Border(layout, screen.BorderColor());
 
   const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
   std::optional<PcCell> pointerAt;
@@ -162,20 +238,12 @@ void ScreenPainter::Paint(const Pc::Machine& machine, const ScreenLayout& layout
       if (!screen.CellChangedSince(row, column, shownMark) && !pointerMoved) continue;
       const auto at = layout.TerminalCellOf(cell);
       if (!at) continue;
-      PaintCell(*at, underPointer ? pointer->shown : screen.At(row, column));
+      sink->Cell(*at, underPointer ? pointer->shown : screen.At(row, column));
     }
   }
   pointerDrawnAt = pointerAt;
   shownMark = screen.Mark();
-  if (writer) {
-    std::optional<std::pair<int, int>> cursor;
-    if (cursorAt) cursor = std::make_pair(cursorAt->y, cursorAt->x);
-    TerminalRestore::WriteToTerminal(writer->Flush(cursor));
-  } else {
-    if (cursorAt) wmove(stdscr, cursorAt->y, cursorAt->x);
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
+  sink->Show(cursorAt);
   // Shown only now, in its new shape and place.
   if (cursorAt) {
     SetCursorShape(screen.Cursor());
@@ -186,8 +254,7 @@ void ScreenPainter::Paint(const Pc::Machine& machine, const ScreenLayout& layout
 void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
   if (!showingNotice) {
     showingNotice = true;
-    // ncurses has not seen what the writer drew.
-    if (writer) clearok(curscr, TRUE);
+    sink->Overdrawn();
     const ColorMode mode = session.Capabilities().colorMode;
     const CellLook look = LookOf(Pc::MakeAttribute(7, 0), mode);
     wbkgdset(stdscr, ' ' | COLOR_PAIR(look.pair));
@@ -206,37 +273,6 @@ void ScreenPainter::PaintNotice(const ScreenLayout& layout) {
   }
   wnoutrefresh(stdscr);
   doupdate();
-}
-
-void ScreenPainter::PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout) {
-  if (writer) {
-    const Pen pen = BorderPen(screen.BorderColor(), penMode);
-    for (const TerminalSpan& span : layout.BorderSpans()) writer->Fill(span.y, span.x, span.length, pen);
-    return;
-  }
-  const int pair = BorderPair(screen.BorderColor(), session.Capabilities().colorMode);
-  cchar_t blank{};
-  const wchar_t space[] = {L' ', L'\0'};
-  setcchar(&blank, space, A_NORMAL, static_cast<short>(pair), nullptr);
-  for (const TerminalSpan& span : layout.BorderSpans()) mvhline_set(span.y, span.x, &blank, span.length);
-}
-
-void ScreenPainter::PaintCell(TerminalCell at, Pc::Cell cell) {
-  if (writer) {
-    writer->Put(at.y, at.x, glyphBytes[cell.character], PenOf(cell.attribute, penMode));
-    return;
-  }
-  const CellLook look = LookOf(cell.attribute, session.Capabilities().colorMode);
-  const Glyph& glyph = glyphs[look.blank ? ' ' : cell.character];
-  if (glyph.wide) {
-    cchar_t shown{};
-    const wchar_t text[] = {glyph.character, L'\0'};
-    setcchar(&shown, text, AttributesOf(look), static_cast<short>(look.pair), nullptr);
-    mvadd_wch(at.y, at.x, &shown);
-  } else {
-    mvaddch(at.y, at.x,
-            static_cast<chtype>(glyph.narrow | AttributesOf(look) | static_cast<attr_t>(COLOR_PAIR(look.pair))));
-  }
 }
 
 std::optional<TerminalCell> ScreenPainter::CursorCell(const Pc::TextScreen& screen,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ class ScreenPainter {
   // After ncurses has started: the glyphs depend on the terminal's
   // alternate character set.
   explicit ScreenPainter(const TerminalSession& session);
+  ~ScreenPainter();
+  ScreenPainter(const ScreenPainter&) = delete;
+  ScreenPainter& operator=(const ScreenPainter&) = delete;
 
   // Updates the terminal to show the machine's screen: what changed since
   // the last Paint. Flushes the output.
@@ -38,21 +42,21 @@ class ScreenPainter {
     unsigned int narrow = ' ';  // a chtype: ACS or ASCII
   };
 
+  // Where the cells go, one of two kinds: ncurses' window, or, on a colour
+  // terminal with ECMA-48 sequences and UTF-8, the cell writer's bytes of
+  // its own, fewer than ncurses' updates.
+  struct Sink;
+  struct CursesSink;
+  struct WriterSink;
+
   void PaintNotice(const ScreenLayout& layout);
-  void PaintBorder(const Pc::TextScreen& screen, const ScreenLayout& layout);
-  void PaintCell(TerminalCell at, Pc::Cell cell);
   static std::optional<TerminalCell> CursorCell(const Pc::TextScreen& screen, const ScreenLayout& layout);
   void SetCursorShown(bool show);
   void SetCursorShape(const Pc::CursorState& cursor);
 
   const TerminalSession& session;
-  ColorMode penMode;  // the writer's
   std::array<Glyph, 256> glyphs{};
-  // On a colour terminal with ECMA-48 sequences and UTF-8 the painter
-  // writes the cells itself, in fewer bytes than ncurses' updates; else
-  // ncurses draws them.
-  std::optional<CellWriter> writer;
-  std::array<std::string, 256> glyphBytes;  // UTF-8, for the writer
+  std::unique_ptr<Sink> sink;
   bool drawEverything = true;
   Pc::TextScreen::ChangeMark shownMark = 0;  // the screen as last painted
   bool showingNotice = false;
