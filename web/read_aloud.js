@@ -15,7 +15,8 @@
   help.id = 'keys-help';
   help.className = 'unseen';
   help.textContent = 'The game takes every key: arrows, digits, letters, Enter and Esc. ' +
-      'What it says comes in the log "Zifferon says"; F2 reads the whole screen. ' +
+      'What it says comes in the log "Zifferon says": F1 says what is asked and the keys, ' +
+      'F2 reads the whole screen, F3 says the last again, F4 your guesses. ' +
       'Shift+Tab leaves the game for the buttons.';
   canvas.after(help);
   canvas.setAttribute('aria-describedby', help.id);
@@ -58,12 +59,21 @@
   });
   (document.getElementById('bar') || document.body).prepend(button);
 
-  // Before the game's keys: F2 is the page's.
+  // Before the game's keys, the listener's: F1 what is asked and the keys,
+  // F2 the whole screen, F3 the last again, F4 the player's guesses.
+  const Listened = { F1: 0, F3: 1, F4: 2 };
   window.addEventListener('keydown', (event) => {
-    if (event.key !== 'F2' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (!['F1', 'F2', 'F3', 'F4'].includes(event.key) || event.shiftKey || event.ctrlKey || event.altKey ||
+        event.metaKey) {
+      return;
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
-    readScreen();
+    if (event.key === 'F2') {
+      readScreen();
+    } else if (Module.calledRun) {
+      say(UTF8ToString(Module._ZifferonListen(Listened[event.key])));
+    }
   }, { capture: true });
 
   // The play-again notice, said when it shows.

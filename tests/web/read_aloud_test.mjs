@@ -88,6 +88,13 @@ test('after a guess the log says its counts; F2 and the button read the screen',
     const scored = await textAt(page, 5, 7, 7);
     const counts = countsSaid(Number(scored[4]), Number(scored[6]));
     await logHolds(page, (said) => said.at(-2) === counts && said.at(-1) === 'Guess 2:');
+    // The listener's keys: the guesses, again, what is asked.
+    await page.keyboard.press('F4');
+    await logHolds(page, (said) => said.at(-2) === `1 2 3: ${counts}` && said.at(-1) === 'Guess 2:');
+    await page.keyboard.press('F3');
+    await logHolds(page, (said) => said.at(-2) === counts && said.at(-4) === `1 2 3: ${counts}`);
+    await page.keyboard.press('F1');
+    await logHolds(page, (said) => said.at(-2).startsWith('Ann, guess 2: type 3 digits'));
 
     // The whole screen, once, without the key reaching the game.
     const before = await snapshot(page);

@@ -59,6 +59,21 @@ void WebHost::PointerMoved(double dx, double dy, int buttons) { machine.input.Po
 
 void WebHost::SoundSwitched() { machine.speaker.audible = page.SoundOn(); }
 
+std::vector<std::string> WebHost::Listen(Speech::ListenerKey which) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : narrator.Answer(which, machine.screen)) {
+    if (c != '\n') {
+      line += c;
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 void WebHost::Present(Pc::ShowMoment moment) {
   if (moment == Pc::ShowMoment::Waiting) Speak();
   const bool pointerShows = machine.mouse.PointerVisible();
