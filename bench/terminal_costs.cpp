@@ -107,7 +107,7 @@ Program Muted() { return {"muted", ZIFFERON_BINARY, "zifferon", {"--mute"}, {}, 
 Program DefaultDevice() { return {"sound, default device", ZIFFERON_BINARY, "zifferon", {}, {}, MouseQuestion, true}; }
 // The floor of the computer's search: 60 frames a second.
 Program FloorFrames() {
-  return {"floor frames", ZIFFERON_FLOOR_FRAMES_BINARY, "zifferon_floor_frames", {}, {}, {2, 2, "Floor frames!"}, false};
+  return {"floor frames", ZIFFERON_FRAMES_BINARY, "zifferon_frames", {}, {}, {2, 2, "Floor frames!"}, false};
 }
 // Stands for a machine with a working device where this one may have none.
 Program DummyDevice() {
@@ -534,7 +534,7 @@ TurnFigures MeasureComputerTurns() {
   type("\r", {20, 44, "Can I play, too?"}, "computer question");
   type("y", {21, 42, "Same hidden number"}, "same number question");
   session.WriteInput("y");
-  PtySession floorSession(ZIFFERON_FLOOR_FRAMES_BINARY, OptionsFor(FloorFrames()));
+  PtySession floorSession(ZIFFERON_FRAMES_BINARY, OptionsFor(FloorFrames()));
   ScreenRecorder floorRecorder(floorSession);
   Reach(floorRecorder, FloorFrames().firstScreen, "floor frames");
   const pid_t floorPid = ProcessOf(FloorFrames());
@@ -601,9 +601,53 @@ std::optional<Result> Take(std::vector<std::string>& failures, const std::string
   }
 }
 
+// The computer's turns, as measured, or that they failed.
+void PrintTurns(const std::optional<TurnFigures>& turns) {
+  std::printf("\nThe computer's turn at the period PC's pace, %d turns, muted, exact colours (goals: processor\n"
+              "time under %.0f%% of the turn; bytes no more than %.0f frames a second of %.0f bytes carry)\n",
+              ComputerTurns, TurnCpuGoalPercent, FramesPerSecond, FrameBytes);
+  if (turns) {
+    PrintLine("the turn, from the key to \"Another Round?\"", ShowSpread(SpreadOf(turns->seconds), "s"),
+              "(the spread over many turns: zifferon_bench)");
+    std::vector<double> cpuPercent;
+    for (std::size_t t = 0; t < turns->seconds.size(); ++t) cpuPercent.push_back(turns->cpuMs[t] / (10 * turns->seconds[t]));
+    const Spread cpu = SpreadOf(cpuPercent);
+    PrintLine("processor time", ShowSpread(SpreadOf(turns->cpuMs), "ms") + Format(", %.2f%% of the turn", cpu.median),
+              Format("goal: under %.0f%% (highest %.2f%%): ", TurnCpuGoalPercent, cpu.high) +
+                  Verdict(cpu.high < TurnCpuGoalPercent));
+    const Spread rate = SpreadOf(turns->flickerBytesPerSecond);
+    PrintLine("bytes sent", ShowSpread(SpreadOf(turns->bytes), "B"));
+    PrintLine("  of them beyond the screens' bound, a second", ShowSpread(rate, "B"),
+              Format("goal: <= %.0f B (%.0f x %.0f): ", FramesPerSecond * FrameBytes, FramesPerSecond, FrameBytes) +
+                  Verdict(rate.high <= FramesPerSecond * FrameBytes));
+    double allSeconds = 0;
+    double allCpuMs = 0;
+    for (std::size_t t = 0; t < turns->seconds.size(); ++t) {
+      allSeconds += turns->seconds[t];
+      allCpuMs += turns->cpuMs[t];
+    }
+    const double thinking = allCpuMs / (10 * allSeconds);
+    const Spread floor = SpreadOf(turns->floorPercent);
+    PrintLine("while the computer thinks, of a core", Format("%.2f%%", thinking));
+    PrintLine("  a curses program at 60 frames a second", ShowSpread(floor, "%"),
+              RatioGoal(thinking, floor.median, TurnFloorGoal));
+  } else {
+    PrintLine("(failed)", "");
+  }
+}
+
 }  // namespace
 
-int main() {
+// With the argument "thinking", only the computer's turns.
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "thinking") {
+    std::vector<std::string> turnFailures;
+    const std::optional<TurnFigures> turns =
+        Take<TurnFigures>(turnFailures, "the computer's turns", [] { return MeasureComputerTurns(); });
+    PrintTurns(turns);
+    for (const std::string& failure : turnFailures) std::printf("FAILED: %s\n", failure.c_str());
+    return turnFailures.empty() ? 0 : 1;
+  }
   std::vector<std::string> failures;
   std::vector<Program> programs = {Floor(), Muted(), DefaultDevice(), DummyDevice()};
   std::vector<StartFigures> starts(programs.size());
@@ -744,37 +788,7 @@ int main() {
               RatioGoal(static_cast<double>(games[1]->peakKb), floorPeak, MutedMemoryGoal));
   }
 
-  std::printf("\nThe computer's turn at the period PC's pace, %d turns, muted, exact colours (goals: processor\n"
-              "time under %.0f%% of the turn; bytes no more than %.0f frames a second of %.0f bytes carry)\n",
-              ComputerTurns, TurnCpuGoalPercent, FramesPerSecond, FrameBytes);
-  if (turns) {
-    PrintLine("the turn, from the key to \"Another Round?\"", ShowSpread(SpreadOf(turns->seconds), "s"),
-              "(the spread over many turns: zifferon_bench)");
-    std::vector<double> cpuPercent;
-    for (std::size_t t = 0; t < turns->seconds.size(); ++t) cpuPercent.push_back(turns->cpuMs[t] / (10 * turns->seconds[t]));
-    const Spread cpu = SpreadOf(cpuPercent);
-    PrintLine("processor time", ShowSpread(SpreadOf(turns->cpuMs), "ms") + Format(", %.2f%% of the turn", cpu.median),
-              Format("goal: under %.0f%% (highest %.2f%%): ", TurnCpuGoalPercent, cpu.high) +
-                  Verdict(cpu.high < TurnCpuGoalPercent));
-    const Spread rate = SpreadOf(turns->flickerBytesPerSecond);
-    PrintLine("bytes sent", ShowSpread(SpreadOf(turns->bytes), "B"));
-    PrintLine("  of them beyond the screens' bound, a second", ShowSpread(rate, "B"),
-              Format("goal: <= %.0f B (%.0f x %.0f): ", FramesPerSecond * FrameBytes, FramesPerSecond, FrameBytes) +
-                  Verdict(rate.high <= FramesPerSecond * FrameBytes));
-    double allSeconds = 0;
-    double allCpuMs = 0;
-    for (std::size_t t = 0; t < turns->seconds.size(); ++t) {
-      allSeconds += turns->seconds[t];
-      allCpuMs += turns->cpuMs[t];
-    }
-    const double thinking = allCpuMs / (10 * allSeconds);
-    const Spread floor = SpreadOf(turns->floorPercent);
-    PrintLine("while the computer thinks, of a core", Format("%.2f%%", thinking));
-    PrintLine("  a curses program at 60 frames a second", ShowSpread(floor, "%"),
-              RatioGoal(thinking, floor.median, TurnFloorGoal));
-  } else {
-    PrintLine("(failed)", "");
-  }
+  PrintTurns(turns);
 
   std::printf("\nA terminal that says it is %dx%d, muted, drawn on its top left %dx%d, against a terminal of\n"
               "that size (goal: no dearer)\n",

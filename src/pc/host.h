@@ -62,6 +62,12 @@
 //   - the speaker's queue (machine.speaker.Schedule), for a host that
 //     plays it;
 //   - the lock toggles the game writes, through ShiftFlagsWritten.
+// Every take goes through one function, Machine::TakeInput, and past
+// Machine::takeListener (pc/take.h) if one is set: a journal records each
+// take (keys, the lock toggles, the driver's pointer and buttons, the
+// clock, the end) and each reading of the time of day; a replay puts its
+// recorded takes in place of the host's input, at the same moments.
+//
 // Colours are the VGA's (pc/vga_palette.h), characters code page 437
 // (pc/cp437.h), time the host's own monotonic clock (pc/clock.h reads the
 // system's).

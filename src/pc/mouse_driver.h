@@ -13,6 +13,7 @@ struct MouseStatus {
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int x = 0;
   int y = 0;
+  bool operator==(const MouseStatus&) const = default;
 };
 
 // The text-mode pointer: the driver draws it by putting the word of the cell

@@ -147,4 +147,65 @@ TEST(KeystrokesTest, CharactersAndAltWithThemOnTheUsLayout) {
   }
 }
 
+// The BIOS's table by the key's place, with the machine's own lock
+// toggles: what every host that sees the PC's keys reports goes through it.
+TEST(KeystrokesTest, KeysByPlaceWithTheMachinesShiftFlags) {
+  constexpr std::uint8_t Caps = Pc::ToggleBits::CapsLock;
+  constexpr std::uint8_t Num = Pc::ToggleBits::NumLock;
+  using Pc::KeyPlace;
+  namespace Place = Pc::Place;
+  struct Case {
+    const char* name;
+    KeyPlace place;
+    Modifiers held;
+    std::uint8_t flags;
+    std::optional<BiosKey> expected;
+  };
+  const Case cases[] = {
+      {"a", {30}, {}, 0, BiosKey{'a', 30}},
+      {"Shift+a", {30}, Shift, 0, BiosKey{'A', 30}},
+      {"a with Caps Lock", {30}, {}, Caps, BiosKey{'A', 30}},
+      {"Shift+a with Caps Lock", {30}, Shift, Caps, BiosKey{'a', 30}},
+      {"1 with Caps Lock stays 1", {2}, {}, Caps, BiosKey{'1', 2}},
+      {"Shift+1", {2}, Shift, 0, BiosKey{'!', 2}},
+      {"Ctrl+c", {46}, Ctrl, 0, BiosKey{3, 46}},
+      {"Ctrl+[ is Esc's character", {26}, Ctrl, 0, BiosKey{27, 26}},
+      {"Ctrl+1 has no keystroke", {2}, Ctrl, 0, std::nullopt},
+      {"Alt+x", {45}, Alt, 0, Extended(45)},
+      {"Alt+1", {2}, Alt, 0, Extended(120)},
+      {"the 102nd key", {86}, Shift, 0, BiosKey{'|', 86}},
+      {"Enter", {28}, {}, 0, BiosKey{13, 28}},
+      {"Esc", {1}, {}, 0, BiosKey{27, 1}},
+      {"F1", {59}, {}, 0, Extended(59)},
+      {"Shift+F10", {68}, Shift, 0, Extended(93)},
+      {"F12 at its own make code", Place::F12, Alt, 0, Extended(140)},
+      {"grey Up", Place::Grey(72), {}, Num, Extended(72)},
+      {"grey Ctrl+Right", Place::Grey(77), Ctrl, 0, Extended(116)},
+      {"keypad 8 with Num Lock", {72}, {}, Num, BiosKey{'8', 72}},
+      {"keypad 8 without", {72}, {}, 0, Extended(72)},
+      {"Shift+keypad 8 with Num Lock", {72}, Shift, Num, Extended(72)},
+      {"keypad 5 without Num Lock", {76}, {}, 0, std::nullopt},
+      {"keypad /", Place::Grey(53), {}, 0, BiosKey{'/', 53}},
+      {"keypad Enter", Place::Grey(28), {}, 0, BiosKey{13, 28}},
+      {"Caps Lock types nothing", Place::CapsLock, {}, 0, std::nullopt},
+      {"no key there", {84}, {}, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<BiosKey> key = Pc::KeystrokeAt(c.place, c.held, c.flags);
+    EXPECT_EQ(key, c.expected) << c.name << ": got " << Describe(key);
+  }
+}
+
+TEST(KeystrokesTest, TheLockKeysAndInsTurnTheirToggles) {
+  using Pc::ToggleKey;
+  EXPECT_EQ(Pc::ToggleAt(Pc::Place::CapsLock, 0, false), ToggleKey::CapsLock);
+  EXPECT_EQ(Pc::ToggleAt(Pc::Place::NumLock, 0, false), ToggleKey::NumLock);
+  EXPECT_EQ(Pc::ToggleAt(Pc::Place::ScrollLock, 0, false), ToggleKey::ScrollLock);
+  EXPECT_EQ(Pc::ToggleAt(Pc::Place::Grey(82), Pc::ToggleBits::NumLock, false), ToggleKey::Insert);
+  // The keypad's 0 is Ins only while it types no digit.
+  EXPECT_EQ(Pc::ToggleAt(Pc::KeyPlace{82}, 0, false), ToggleKey::Insert);
+  EXPECT_EQ(Pc::ToggleAt(Pc::KeyPlace{82}, Pc::ToggleBits::NumLock, false), std::nullopt);
+  EXPECT_EQ(Pc::ToggleAt(Pc::KeyPlace{30}, 0, false), std::nullopt);
+}
+
 }  // namespace

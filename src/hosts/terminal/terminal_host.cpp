@@ -20,7 +20,6 @@
 #include "hosts/terminal/terminal_session.h"
 #include "hosts/terminal_input/terminal_reading.h"
 #include "pc/clock.h"
-#include "pc/pointer_input.h"
 #include "pc/wait_time.h"
 
 namespace Hosts {

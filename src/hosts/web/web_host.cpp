@@ -111,13 +111,14 @@ void WebHost::Speak() {
 
 void WebHost::AwaitRestart() {
   machine.input.Clear();
+  machine.keyboard.DiscardTypeAhead();
+  // A click anywhere on the screen starts again: the driver's window is
+  // the whole screen once more.
+  machine.mouse.Reset();
+  machine.mouse.SetButtons(0);
   page.OfferRestart(true);
-  Present(Pc::ShowMoment::StillWaiting);
-  while (!machine.input.HoldsKeyOrPress()) {
-    machine.input.Clear();
-    page.AwaitInput(-1);
-  }
-  machine.input.Clear();
+  while (!machine.keyboard.KeyWaiting() && machine.mouse.Status().buttons == 0) machine.WaitForInput();
+  machine.keyboard.DiscardTypeAhead();
   page.OfferRestart(false);
 }
 
