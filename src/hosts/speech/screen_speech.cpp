@@ -56,17 +56,16 @@ std::string Narrator::QuestionLine(const Pc::TextScreen& screen) const {
 }
 
 std::string Narrator::Written(const std::vector<std::string>& lines, const std::string& last) {
-  std::string out = lineOpen ? "\n" : "";
-  lineOpen = false;
   std::vector<std::string> all = lines;
   if (!last.empty()) all.push_back(last);
+  if (all.empty()) return "";
+  std::string out = lineOpen ? "\n" : "";
   for (std::size_t i = 0; i < all.size(); ++i) {
     out += all[i];
     if (i + 1 < all.size()) out += '\n';
   }
   // The last line stays open: the cursor stands behind it.
-  lineOpen = !all.empty();
-  if (all.empty() && !out.empty()) lineOpen = false;
+  lineOpen = true;
   return out;
 }
 
