@@ -30,7 +30,9 @@ constexpr int StartRuns = 10;
 constexpr double IdleSeconds = 5;
 constexpr double StartGoalMs = 100;
 constexpr double IdleGoalPercent = 0.5;
-constexpr int ComputerTurns = 8;
+constexpr int ComputerTurns = 12;
+constexpr double ThinkingStartSeconds = 0.1;
+constexpr double ShortestThinkingSeconds = 0.3;
 constexpr int Guesses = 15;
 constexpr double FloorSampleSeconds = 1;
 constexpr double TurnFloorGoal = 1.2;
@@ -132,6 +134,7 @@ Quiet WaitForQuiet(pid_t pid, double quietSeconds) {
 
 struct Thinking {
   double percent = 0;  // of a core, over the computer's turns
+  int turns = 0;  // that thought long enough to count
   std::vector<double> floorPercent;  // the floor's, one sample after each turn
 };
 
@@ -155,12 +158,18 @@ Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::Wind
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
     WaitForQuiet(pid, 0.5);  // at "Press any key..."
+    XvfbTest::Run({"xdotool", "key", "--window", window, "space"});
+    // The turn's first picture (the computer's column) is no thinking yet:
+    // measured from a little after it, to the processor's last use.
+    std::this_thread::sleep_for(std::chrono::duration<double>(ThinkingStartSeconds));
     const double start = NowSeconds();
     const double usedBefore = ProcessorSeconds(pid);
-    XvfbTest::Run({"xdotool", "key", "--window", window, "space"});
     const Quiet end = WaitForQuiet(pid, 0.5);  // at "Another Round?"
-    seconds += end.atSeconds - start;
-    used += end.processorSeconds - usedBefore;
+    if (end.atSeconds - start >= ShortestThinkingSeconds) {
+      seconds += end.atSeconds - start;
+      used += end.processorSeconds - usedBefore;
+      ++thinking.turns;
+    }
     if (std::getenv("ZIFFERON_BENCH_VERBOSE")) {
       std::fprintf(stderr, "turn %d: %.3f s, %.1f ms\n", turn + 1, end.atSeconds - start,
                    1000 * (end.processorSeconds - usedBefore));
@@ -239,9 +248,9 @@ int main() {
   std::printf("  waiting in a name field (cursor blinks): %5.2f %% of a core, %5.1f wake-ups/s\n", inField.percent,
               inField.wakeUpsPerSecond);
   std::printf("  memory: %ld kB resident at the menu, %ld kB at most\n", menuRssKb, peakKb);
-  std::printf("  while the computer thinks, %d turns:     %5.2f %% of a core; a plain SDL window at 60 frames\n"
+  std::printf("  while the computer thinks, %2d turns:    %5.2f %% of a core; a plain SDL window at 60 frames\n"
               "    a second %5.2f %% (median of %zu, %.2f-%.2f): %.2fx  (goal <= %.1fx: %s)\n",
-              ComputerTurns, thinking.percent, floorMedian, floorPercent.size(), floorPercent.front(),
+              thinking.turns, thinking.percent, floorMedian, floorPercent.size(), floorPercent.front(),
               floorPercent.back(), ratio, TurnFloorGoal, Verdict(ratio <= TurnFloorGoal));
   return 0;
 }
