@@ -98,6 +98,8 @@ bench: deps-bench
 	@./build/bench/bench/zifferon_terminal_bench
 	@echo
 	@./build/bench/bench/zifferon_window_bench
+	@echo
+	@./build/bench/bench/zifferon_listening_bench
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

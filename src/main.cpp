@@ -21,11 +21,13 @@
 #if ZIFFERON_WITH_SOUND
 #include "hosts/sound/sound_host.h"
 #endif
+#include "hosts/terminal/terminal_error.h"
 #include "hosts/terminal/terminal_host.h"
 #if ZIFFERON_WITH_WINDOW
 #include "hosts/window/window_host.h"
 #endif
 #include "pc/machine.h"
+#include "speech_reader.h"
 
 #if ZIFFERON_WITH_WINDOW_ICON
 // Drawn at build time by zifferon_icon (tools/).
@@ -39,6 +41,10 @@ namespace {
 
 // The stand-in PC's speed: a period PC's, or with --fast no pace at all.
 double PaceDrawSeconds = Pc::Processor::PeriodDrawSeconds;
+// How much the plain lines say: --lines=verbose says more.
+Hosts::Speech::Wording LinesWording = Hosts::Speech::Wording::Brief;
+
+constexpr const char* LinesNamed = "(or play as plain lines of text: zifferon --lines)";
 
 // What the command line asks of the game's journal.
 Hosts::JournalOptions JournalChoice;
@@ -77,6 +83,9 @@ int Play(bool mute, const Settings&... settings) {
   } catch (const Pc::ProgramExit& exit) {
     journal.ProgramEnded();
     return exit.status;
+  } catch (const Hosts::TerminalError& error) {
+    std::fprintf(stderr, "zifferon: %s %s\n", error.what(), LinesNamed);
+    return 1;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.
     std::fprintf(stderr, "zifferon: %s\n", error.what());
@@ -87,7 +96,8 @@ int Play(bool mute, const Settings&... settings) {
 
 int PlayInTerminal(bool mute) {
   if (!Hosts::StandardStreamsAreTerminals()) {
-    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal\n");
+    std::fprintf(stderr, "zifferon: needs a terminal: standard input and output must both be a terminal %s\n",
+                 LinesNamed);
     return 1;
   }
   return Play<Hosts::TerminalHost>(mute);
@@ -124,13 +134,18 @@ const HostChoice HostChoices[] = {
 #endif
     {"--lines",
      {"plain lines of text for a screen reader or a braille display:",
-      "what changed on the screen at every wait, the highlight and",
-      "the fields in [brackets]; F2 reads the whole screen; from",
-      "a pipe or a file, one key at each wait, to the end of the input"},
+      "what is new on the screen at every wait, in words, and the",
+      "question last, the cursor after it; F1 or ? says what is",
+      "asked and the keys, F2 reads the whole screen, F3 says the",
+      "last again, F4 your guesses; from a pipe or a file, one key",
+      "at each wait, to the end of the input; with =verbose it",
+      "says more of what things are"},
      [](bool mute) {
        // Lines read from a pipe or a file are a script, not a player's game.
        if (!isatty(STDIN_FILENO)) JournalChoice.keep = false;
-       return Play<Hosts::LinesHost>(mute, Hosts::LinesSettingsFromEnvironment());
+       Hosts::LinesSettings settings = Hosts::LinesSettingsFromEnvironment();
+       settings.wording = LinesWording;
+       return Play<Hosts::LinesHost>(mute, settings);
      }},
     {"--script",
      {"play the keys of standard input, one at each wait, and print",
@@ -216,6 +231,12 @@ int main(int argc, char** argv) {
   if (fast != nullptr && fast[0] != '\0' && std::strcmp(fast, "0") != 0) PaceDrawSeconds = 0;
   const HostChoice* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
+    // --lines=verbose and --lines=brief choose the lines' wording.
+    const char* option = argv[i];
+    if (std::strcmp(option, "--lines=verbose") == 0 || std::strcmp(option, "--lines=brief") == 0) {
+      if (std::strcmp(option, "--lines=verbose") == 0) LinesWording = Hosts::Speech::Wording::Verbose;
+      option = "--lines";
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintHelp();
       return StandardOutputStatus();
@@ -225,7 +246,7 @@ int main(int argc, char** argv) {
       return StandardOutputStatus();
     }
     const auto named = std::find_if(std::begin(HostChoices), std::end(HostChoices),
-                                    [&](const HostChoice& choice) { return std::strcmp(argv[i], choice.option) == 0; });
+                                    [&](const HostChoice& choice) { return std::strcmp(option, choice.option) == 0; });
     if (named != std::end(HostChoices)) {
       chosen = named;
     } else if (std::strcmp(argv[i], "--mute") == 0) {
@@ -248,5 +269,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zifferon: --replay and --record: one at a time; %s", Usage().c_str());
     return 2;
   }
+  HandOverScreenReading();
   return RunGame(chosen, mute);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/app.h"
@@ -12,6 +13,7 @@
 #include "hosts/web/browser/page_journal.h"
 #include "hosts/web/web_host.h"
 #include "pc/machine.h"
+#include "speech_reader.h"
 
 namespace {
 
@@ -60,6 +62,20 @@ EMSCRIPTEN_KEEPALIVE void ZifferonShowPicture(int widthPixels, int heightPixels)
   if (Hosts::BrowserPage* page = Hosts::CurrentBrowserPage()) page->ShowAt(widthPixels, heightPixels);
 }
 
+// A listener's key of the spoken log, 0 help, 1 again, 2 the player's
+// guesses: its answer, each line ended by a line feed; valid until the next
+// call.
+EMSCRIPTEN_KEEPALIVE const char* ZifferonListen(int which) {
+  static std::string text;
+  text.clear();
+  Hosts::WebHost* host = Hosts::WebHost::Current();
+  if (host == nullptr) return text.c_str();
+  const Hosts::Speech::ListenerKey keys[] = {Hosts::Speech::ListenerKey::Help, Hosts::Speech::ListenerKey::Again,
+                                             Hosts::Speech::ListenerKey::OwnGuesses};
+  for (const std::string& line : host->Listen(keys[which == 1 || which == 2 ? which : 0])) text += line + '\n';
+  return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
   if (Hosts::WebHost* host = Hosts::WebHost::Current()) host->SoundSwitched();
 }
@@ -67,6 +83,7 @@ EMSCRIPTEN_KEEPALIVE void ZifferonSoundSwitched() {
 }  // extern "C"
 
 int main() {
+  HandOverScreenReading();
   Hosts::BrowserPage page;
   for (;;) {
     Pc::Machine machine;

@@ -293,6 +293,8 @@ var ZifferonPage = (() => {
     window.visualViewport.addEventListener('resize', followSystemKeyboard);
     window.visualViewport.addEventListener('scroll', followSystemKeyboard);
   }
+  // The stage changes size without the window too (the buttons' bar wraps).
+  if (window.ResizeObserver) new ResizeObserver(fitPicture).observe(stage);
   // A change of zoom or of screen changes the device pixels alone.
   (function followPixelRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
@@ -337,7 +339,7 @@ var ZifferonPage = (() => {
   const playing = new Set();
 
   function soundSwitched() {
-    soundButton.textContent = soundWanted ? 'Sound on' : 'Sound off';
+    // One name; its pressed state says whether it sounds.
     soundButton.setAttribute('aria-pressed', soundWanted ? 'true' : 'false');
     if (Module.calledRun) Module._ZifferonSoundSwitched();
   }

@@ -197,23 +197,23 @@ TEST(Resume, TheLinesComeBackAsTheyStood) {
   };
   {
     PtySession session(ZIFFERON_BINARY, options);
-    ASSERT_TRUE(said(session, "Press any key to continue..."));
+    ASSERT_TRUE(said(session, "Press any key."));
     session.WriteInput(" ");
-    ASSERT_TRUE(said(session, "[Play the Game]"));
+    ASSERT_TRUE(said(session, "Play the Game, 1 of 3"));
     session.WriteInput("\r");
     ASSERT_TRUE(said(session, "How many players?"));
     session.WriteInput("1");
-    ASSERT_TRUE(said(session, "Enter the name(s)..."));
+    ASSERT_TRUE(said(session, "Name of player 1: "));
     session.WriteInput("Bo");
-    ASSERT_TRUE(said(session, "[Bo]"));
+    ASSERT_TRUE(said(session, "Name of player 1: Bo"));
     session.SendSignal(SIGHUP);
     session.WaitForExit(TimeoutSeconds);
   }
   PtySession session(ZIFFERON_BINARY, options);
-  ASSERT_TRUE(said(session, "[Bo]")) << session.Output();
-  EXPECT_EQ(session.Output().find("Press any key to continue..."), std::string::npos);
+  ASSERT_TRUE(said(session, "Name of player 1: Bo")) << session.Output();
+  EXPECT_EQ(session.Output().find("Press any key."), std::string::npos);
   session.WriteInput("b\r");
-  EXPECT_TRUE(said(session, "Can I play, too? y/n"));
+  EXPECT_TRUE(said(session, "Can I play, too?"));
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST(TerminalSession, TerminalsThatCannotShowTheScreenAreRefusedWithoutAByteOfSc
     const std::optional<int> status = session.WaitForExit(TimeoutSeconds);
     EXPECT_TRUE(EndedNormally(status, 1)) << "wait status " << status.value_or(-1);
     EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << "escape sequences were sent";
-    EXPECT_EQ(session.Output(), "zifferon: " + std::string(c.message) + "\r\n");
+    EXPECT_EQ(session.Output(), "zifferon: " + std::string(c.message) + " (or play as plain lines of text: zifferon --lines)\r\n");
     EXPECT_FALSE(session.Modes().alternateScreen);
   }
 }

@@ -166,7 +166,7 @@ test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a 
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Space');  // the button's: the sound off
-    assert.equal(await page.locator('#sound').textContent(), 'Sound off');
+    assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'false');
     await page.locator('#screen').focus();
     await page.keyboard.press('Enter');
     await expectText(page, 17, 32, 'Are you sure?  y/n');
@@ -174,7 +174,7 @@ test('the page keeps its keyboard: Tab is the game\'s, Shift+Tab the way out, a 
     await page.keyboard.press('n');
     await expectText(page, 10, 32, 'Play the Game');
     await page.keyboard.press('Enter');  // the button's again
-    assert.equal(await page.locator('#sound').textContent(), 'Sound on');
+    assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'true');
     await page.locator('#screen').focus();
     await page.keyboard.press('Enter');
     await expectText(page, 14, 34, 'How many players?');

@@ -151,7 +151,7 @@ test('a game with clicks and the sound off: the pointer is the game\'s while it 
     const systemPointerHidden = () => canvas.evaluate((element) => getComputedStyle(element).cursor === 'none');
     await expectText(page, 5, 5, ' Do you want to use the');
     await page.locator('#sound').click();
-    assert.equal(await page.locator('#sound').textContent(), 'Sound off');
+    assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'false');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 
     // The title's question takes keys only.

@@ -27,22 +27,6 @@ namespace Hosts {
 
 namespace {
 
-// One line after another, each ended by a line feed, out at once. Lines
-// that cannot be written (a full disk, a closed output) end the program:
-// nobody hears the game any more.
-void WriteLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    throw std::runtime_error(std::string("write error: ") + std::strerror(errno));
-  }
-}
-
-// The key that reads the whole screen: F2.
-constexpr Pc::BiosKey ReadScreenKey{0, Pc::ScanCode::F1 + 1};
-
 }  // namespace
 
 std::optional<Pc::WallClockTime> ParseWallClockTime(std::string_view text) {
@@ -103,6 +87,7 @@ struct LinesHost::Terminal {
 LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
     : machine(pcMachine),
       settings(linesSettings),
+      narrator(linesSettings.wording),
       decoder(KeyMap{}, EscapeWaitSecondsHere()) {
   // The terminal's characters in the user's character set; the lines are
   // UTF-8 whatever it is.
@@ -113,6 +98,10 @@ LinesHost::LinesHost(Pc::Machine& pcMachine, LinesSettings linesSettings)
 }
 
 LinesHost::~LinesHost() {
+  // A failed write stays in the stream's error state, which the program's
+  // end reports.
+  const std::string closing = narrator.Closing();
+  std::fwrite(closing.data(), 1, closing.size(), stdout);
   std::fflush(stdout);
   if (machine.host == this) machine.host = nullptr;
 }
@@ -126,12 +115,12 @@ void LinesHost::ShiftFlagsWritten(std::uint8_t flags) {
 }
 
 void LinesHost::Present(Pc::ShowMoment moment) {
-  if (moment == Pc::ShowMoment::Waiting) Speak();
+  if (moment == Pc::ShowMoment::Waiting) {
+    Speak();
+  } else if (moment != Pc::ShowMoment::StillWaiting) {
+    SpeakWhileWorking();
+  }
 }
-
-void LinesHost::Speak() { WriteLines(narrator.Changes(machine.screen)); }
-
-void LinesHost::SpeakWholeScreen() { WriteLines(Speech::ScreenLines(Speech::CellsOf(machine.screen))); }
 
 void LinesHost::Collect(Pc::InputQueue& queue) {
   if (!terminal) return;
@@ -142,11 +131,8 @@ void LinesHost::Collect(Pc::InputQueue& queue) {
   decoder.Expire(nowSeconds, events);
   for (const InputEvent& event : events) {
     if (event.kind != InputEvent::Kind::Key) continue;
-    if (event.key == ReadScreenKey) {
-      SpeakWholeScreen();
-      continue;
-    }
-    queue.Key(event.key);
+    if (ListenerTook(event.key)) continue;
+    GiveKey(queue, event.key);
   }
 }
 
@@ -171,10 +157,7 @@ void LinesHost::Sleep(const Pc::Wake& wake) {
 }
 
 void LinesHost::ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue) {
-  if (const std::optional<Pc::BiosKey> key = script.Next()) {
-    queue.Typed(*key);
-    return;
-  }
+  if (HandOverScriptKey(queue)) return;
   if (scriptEnded) {
     queue.Ended(0);
     return;
@@ -195,7 +178,7 @@ void LinesHost::ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue) {
   }
   // One key for this wait, if the script has one by now; else the wait
   // goes on.
-  if (const std::optional<Pc::BiosKey> key = script.Next()) queue.Typed(*key);
+  HandOverScriptKey(queue);
 }
 
 }  // namespace Hosts

@@ -10,12 +10,15 @@
 // discarding of the keys typed ahead throws the script's next ones away,
 // and the program ends where the script does. There is no mouse. F2 on the
 // terminal is the listener's, not the game's: it reads the whole screen
-// once, as the page's F2 does.
+// once, as the page's F2 does; F1 (or ?) says what is asked and the keys
+// that answer it, F3 says the last again, F4 the player's own guesses. In
+// a script these keys are the listener's too.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "hosts/lines/script_keys.h"
@@ -30,6 +33,7 @@ struct LinesSettings {
   // The time of day and date the PC's clock shows throughout, in place of
   // the system's: a fixed seed for the game's numbers, for tests.
   std::optional<Pc::WallClockTime> fixedTime;
+  Speech::Wording wording = Speech::Wording::Brief;
 };
 
 // "YYYY-MM-DD HH:MM:SS" (or with a T between date and time).
@@ -46,8 +50,10 @@ class LinesHost final : public Pc::Host {
   LinesHost(const LinesHost&) = delete;
   LinesHost& operator=(const LinesHost&) = delete;
 
-  // The lines are said only as the game begins to wait: what it draws and
-  // overdraws meanwhile (the computer's search) is no news to a listener.
+  // The lines are said as the game begins to wait; while it works only
+  // what is to be told at once (the computer's guesses as it makes them):
+  // what it draws and overdraws meanwhile (the computer's search) is no
+  // news to a listener.
   void Present(Pc::ShowMoment moment) override;
   // The terminal's keys that have come, to the queue.
   void Collect(Pc::InputQueue& queue) override;
@@ -66,10 +72,19 @@ class LinesHost final : public Pc::Host {
  private:
   struct Terminal;
 
-  // Writes what changed since the last wait.
+  // Writes what changed since the last wait (lines_speech.cpp).
   void Speak();
-  // Writes everything on the screen, for a listener who asked.
-  void SpeakWholeScreen();
+  void SpeakWhileWorking();
+  // A key of the listener's (help, the screen, again, the guesses) is
+  // answered here and kept from the game; true when it was one.
+  bool ListenerTook(const Pc::KeyReport& key);
+  // Hands the key to the game, and tells the narrator.
+  void GiveKey(Pc::InputQueue& queue, const Pc::KeyReport& key);
+  // Hands the script's next key that is the game's to the game; false
+  // when the script has none by now.
+  bool HandOverScriptKey(Pc::InputQueue& queue);
+  // Out at once, as it is: the last line may stay open.
+  static void WriteSaid(const std::string& text);
   // Reads what the script's pipe or file holds, waiting as long as the
   // wake allows, and hands over one key of it.
   void ReadScript(const Pc::Wake& wake, Pc::InputQueue& queue);

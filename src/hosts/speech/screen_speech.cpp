@@ -1,230 +1,231 @@
 #include "hosts/speech/screen_speech.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "pc/cp437.h"
+#include "pc/scan_codes.h"
 
 namespace Hosts::Speech {
 
+const char* const ListenerKeysHelp = "F1 or ? this help, F2 the whole screen, F3 again, F4 your guesses.";
+
 namespace {
 
-constexpr int Rows = Pc::TextScreen::Rows;
-constexpr int Columns = Pc::TextScreen::Columns;
-// Changes this many blank cells apart or fewer are said as one.
-constexpr int JoinGapCells = 3;
-// A run of at least this many letters with a blank between each is a word
-// set spaced out ("S c o r e b o a r d").
-constexpr std::size_t SpacedWordLetters = 4;
+constexpr std::uint8_t EnterCharacter = 13;
 
-// Shading (176-178), the box-drawing characters (179-218) and the blocks
-// (219-223) draw; they say nothing. So do the PC's two blanks, 0 and 255.
-bool Furniture(std::uint8_t code) { return (code >= 176 && code <= 223) || code == 0 || code == 255; }
-
-// The character a listener is told of a cell: a blank for furniture and
-// for text in its own background's colour, which the PC shows as nothing.
-std::uint8_t SaidCharacter(const Pc::Cell& cell) {
-  if (Furniture(cell.character) || cell.Foreground() == cell.Background()) return ' ';
-  return cell.character;
-}
-
-// Black on white: the menu's highlight and every input field.
-bool Highlighted(const Pc::Cell& cell) { return cell.Foreground() == 0 && cell.Background() == 7; }
-
-enum class Change { None, Look, Text };
-
-Change ChangeOf(const Pc::Cell& before, const Pc::Cell& after) {
-  if (SaidCharacter(before) != SaidCharacter(after)) return Change::Text;
-  if (Highlighted(before) != Highlighted(after)) return Change::Look;
-  if (SaidCharacter(after) != ' ' && before.attribute != after.attribute) return Change::Look;
-  return Change::None;
-}
-
-struct RowCells {
-  std::array<std::uint8_t, Columns> said{};
-  std::array<bool, Columns> highlighted{};
-  std::array<Change, Columns> change{};
-
-  bool Blank(int column) const { return said[column] == ' '; }
-  // Whether the cell belongs to the words around it: a character, part of
-  // a highlight, or a single blank between two characters.
-  bool Joins(int column) const {
-    if (column < 0 || column >= Columns) return false;
-    if (!Blank(column) || highlighted[column]) return true;
-    return column > 0 && column + 1 < Columns && !Blank(column - 1) && !Blank(column + 1) &&
-           !highlighted[column - 1] && !highlighted[column + 1];
-  }
-};
-
-struct Span {
-  int first = 0;
-  int last = 0;  // inclusive
-};
-
-// Widens a span to its whole words, the words tied to them, and whole
-// highlights.
-Span Widened(const RowCells& row, Span span) {
-  while (row.Joins(span.first - 1)) --span.first;
-  while (row.Joins(span.last + 1)) ++span.last;
-  return span;
-}
-
-// Blanks run together, none at either end.
-std::string Squeezed(const std::string& text) {
-  std::string out;
+// The field's text as the listener is told it, a character at a time.
+std::string SpelledText(const std::string& text) {
+  std::string said;
   for (const char c : text) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
+    if (!said.empty()) said += ' ';
+    said += SaidAlone(c);
   }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+  return said;
 }
 
-// Words set with a blank between their letters, as words.
-std::string SpacedWordsJoined(const std::string& text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    words.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  const auto letter = [](const std::string& word) {
-    return word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]));
-  };
-  std::string out;
-  for (std::size_t i = 0; i < words.size();) {
-    std::size_t run = i;
-    while (run < words.size() && letter(words[run])) ++run;
-    if (!out.empty()) out += ' ';
-    if (run - i >= SpacedWordLetters) {
-      for (std::size_t j = i; j < run; ++j) out += words[j];
-      i = run;
-    } else {
-      out += words[i];
-      ++i;
-    }
-  }
-  return out;
-}
-
-std::string SpanText(const RowCells& row, const Span& span) {
-  std::string text;
-  bool inHighlight = false;
-  std::string highlight;
-  const auto closeHighlight = [&] {
-    const std::string inner = Squeezed(highlight);
-    text += " [" + (inner.empty() ? std::string(" ") : inner) + "] ";
-    highlight.clear();
-    inHighlight = false;
-  };
-  for (int column = span.first; column <= span.last; ++column) {
-    if (row.highlighted[column] != inHighlight) {
-      if (inHighlight) closeHighlight();
-      inHighlight = row.highlighted[column];
-    }
-    std::string& into = inHighlight ? highlight : text;
-    into += Pc::Cp437ToUtf8(row.said[column]);
-  }
-  if (inHighlight) closeHighlight();
-  return Squeezed(text);
-}
-
-// The line said of one row, "" for none.
-std::string RowLine(const RowCells& row) {
-  std::vector<Span> spans;
-  for (int column = 0; column < Columns; ++column) {
-    if (row.change[column] == Change::None) continue;
-    if (!spans.empty() && column - spans.back().last - 1 <= JoinGapCells) {
-      spans.back().last = column;
-    } else {
-      spans.push_back(Span{column, column});
-    }
-  }
-  std::vector<Span> widened;
-  for (const Span& span : spans) {
-    const Span wide = Widened(row, span);
-    if (!widened.empty() && wide.first <= widened.back().last + 1) {
-      widened.back().last = std::max(widened.back().last, wide.last);
-    } else {
-      widened.push_back(wide);
-    }
-  }
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
   std::string line;
-  for (const Span& span : widened) {
-    bool worthSaying = false;
-    for (int column = span.first; column <= span.last; ++column) {
-      worthSaying = worthSaying || row.change[column] == Change::Text || row.highlighted[column];
+  for (const char c : text) {
+    if (c == '\n') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
     }
-    if (!worthSaying) continue;
-    const std::string text = SpanText(row, span);
-    if (text.empty()) continue;
-    if (!line.empty()) line += ' ';
-    line += text;
   }
-  return SpacedWordsJoined(line);
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
-RowCells RowOf(const ScreenCells& screen, int row) {
-  RowCells cells;
-  for (int column = 0; column < Columns; ++column) {
-    const Pc::Cell& cell = screen[static_cast<std::size_t>(row * Columns + column)];
-    cells.said[column] = SaidCharacter(cell);
-    cells.highlighted[column] = Highlighted(cell);
+// Whether the cells changed since the mark all lie in the field.
+bool OnlyTheFieldChanged(const Pc::TextScreen& screen, const Reading& reading, Pc::TextScreen::ChangeMark mark) {
+  for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
+    for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
+      if (!screen.CellChangedSince(row, column, mark)) continue;
+      const bool inField = row == reading.fieldRow && column >= reading.fieldColumn &&
+                           column < reading.fieldColumn + reading.fieldWidth;
+      if (!inField) return false;
+    }
   }
-  return cells;
+  return true;
 }
 
 }  // namespace
 
-ScreenCells BlankCells() {
-  ScreenCells cells;
-  cells.fill(Pc::Cell{});
-  return cells;
+std::string Narrator::QuestionLine(const Pc::TextScreen& screen) const {
+  if (!reading.field) return reading.question;
+  return reading.question + FieldOf(screen, reading).text;
 }
 
-ScreenCells CellsOf(const Pc::TextScreen& screen) {
-  ScreenCells cells;
-  for (int row = 1; row <= Rows; ++row) {
-    for (int column = 1; column <= Columns; ++column) {
-      cells[static_cast<std::size_t>((row - 1) * Columns + column - 1)] = screen.At(row, column);
-    }
+std::string Narrator::Written(const std::vector<std::string>& lines, const std::string& last) {
+  std::vector<std::string> all = lines;
+  if (!last.empty()) all.push_back(last);
+  if (all.empty()) return "";
+  std::string out = lineOpen ? "\n" : "";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    out += all[i];
+    if (i + 1 < all.size()) out += '\n';
   }
-  return cells;
+  // The last line stays open: the cursor stands behind it.
+  lineOpen = true;
+  return out;
 }
 
-std::vector<std::string> ChangedLines(const ScreenCells& before, const ScreenCells& after) {
+std::string Narrator::AtWait(const Pc::TextScreen& screen) {
+  // Of the last wait's reading, what the wait asked.
+  struct Asked {
+    std::string questionKey;
+    std::string question;
+    bool field = false;
+  };
+  const Asked before{reading.questionKey, reading.question, reading.field};
+  const bool readBefore = read;
+  // The same screen as at the last reading tells nothing new, but a
+  // refused key; a field typed in, nothing new but the field.
+  const bool same = read && (!screen.ChangedSince(readMark) ||
+                             (reading.field && OnlyTheFieldChanged(screen, reading, readMark)));
+  if (!same) reading = ReadScreen(screen, wording);
+  read = true;
+  readMark = screen.Mark();
   std::vector<std::string> lines;
-  for (int row = 0; row < Rows; ++row) {
-    RowCells cells = RowOf(after, row);
-    for (int column = 0; column < Columns; ++column) {
-      const auto index = static_cast<std::size_t>(row * Columns + column);
-      cells.change[column] = ChangeOf(before[index], after[index]);
-    }
-    std::string line = RowLine(cells);
-    if (!line.empty()) lines.push_back(std::move(line));
+  // What is no longer shown is forgotten, to be told again if it comes back.
+  for (auto& entry : toldFacts) entry.second.seen = false;
+  for (const Fact& fact : reading.facts) {
+    Told& known = toldFacts[fact.key];
+    if (known.text != fact.text || !known.told) lines.push_back(fact.news.empty() ? fact.text : fact.news);
+    if (known.text != fact.text) known.text = fact.text;
+    known.told = true;
+    known.seen = true;
   }
-  return lines;
+  std::erase_if(toldFacts, [](const auto& entry) { return !entry.second.seen; });
+
+  const FieldState fieldBefore = field;
+  field = reading.field ? FieldOf(screen, reading) : FieldState{};
+  const bool sameWait = readBefore && !reading.questionKey.empty() && reading.questionKey == before.questionKey;
+  const bool nothingNew = lines.empty();
+  std::string note;
+  std::string appended;
+  bool refused = false;
+  if (sameWait && keyGiven) {
+    if (reading.field && before.field) {
+      if (keyGiven->character == EnterCharacter) {
+        refused = nothingNew;
+      } else {
+        const FieldNote edit = NoteOfEdit(fieldBefore, field, *keyGiven, reading.fieldWidth);
+        note = edit.note;
+        appended = edit.appended;
+      }
+    } else if (!reading.field && nothingNew && reading.question == before.question) {
+      refused = true;
+    }
+  }
+  keyGiven.reset();
+  if (refused && !reading.refusal.empty()) lines.push_back(reading.refusal);
+  if (!note.empty()) lines.push_back(note);
+
+  // Told while the program worked, the question's line is gone.
+  const bool questionAgain = !sameWait || reading.question != before.question || !lineOpen;
+  if (lines.empty() && !questionAgain) {
+    if (!appended.empty() && lineOpen) return appended;
+    // Typed into the middle: the line again, as it now reads.
+    if (reading.field && !(field == fieldBefore)) return Written({}, QuestionLine(screen));
+    return "";
+  }
+  // Again says what the computer's turn told as it went, too.
+  if (!lines.empty() || !toldWhileWorking.empty()) {
+    lastSaid = std::move(toldWhileWorking);
+    lastSaid.insert(lastSaid.end(), lines.begin(), lines.end());
+  }
+  toldWhileWorking.clear();
+  return Written(lines, QuestionLine(screen));
 }
 
-std::vector<std::string> ScreenLines(const ScreenCells& screen) {
+std::string Narrator::WhileWorking(const Pc::TextScreen& screen) {
+  if (workMark != 0 && !screen.ChangedSince(workMark)) return "";
+  workMark = screen.Mark();
+  const Reading now = ReadScreen(screen, wording);
   std::vector<std::string> lines;
-  for (int row = 0; row < Rows; ++row) {
-    RowCells cells = RowOf(screen, row);
-    for (int column = 0; column < Columns; ++column) {
-      const bool shows = !cells.Blank(column) || cells.highlighted[column];
-      cells.change[column] = shows ? Change::Text : Change::None;
-    }
-    std::string line = RowLine(cells);
-    if (!line.empty()) lines.push_back(std::move(line));
+  for (const Fact& fact : now.facts) {
+    if (!fact.early) continue;
+    Told& known = toldFacts[fact.key];
+    if (known.told && known.text == fact.text) continue;
+    known.text = fact.text;
+    known.told = true;
+    lines.push_back(fact.news.empty() ? fact.text : fact.news);
+    toldWhileWorking.push_back(lines.back());
   }
-  return lines;
+  if (lines.empty()) return "";
+  std::string out = lineOpen ? "\n" : "";
+  for (const std::string& line : lines) out += line + '\n';
+  lineOpen = false;
+  return out;
+}
+
+std::optional<ListenerKey> Narrator::ListenerKeyOf(Pc::BiosKey key) const {
+  if (key.character == '?' && !(reading.field && reading.fieldTakesAnyText)) return ListenerKey::Help;
+  if (key.character != 0) return std::nullopt;
+  switch (key.scanCode) {
+    case Pc::ScanCode::F1:
+      return ListenerKey::Help;
+    case Pc::ScanCode::F1 + 1:
+      return ListenerKey::WholeScreen;
+    case Pc::ScanCode::F1 + 2:
+      return ListenerKey::Again;
+    case Pc::ScanCode::F1 + 3:
+      return ListenerKey::OwnGuesses;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string Narrator::Answer(ListenerKey which, const Pc::TextScreen& screen) {
+  if (!read) {
+    reading = ReadScreen(screen, wording);
+    read = true;
+    readMark = screen.Mark();
+  }
+  std::vector<std::string> lines;
+  switch (which) {
+    case ListenerKey::Help:
+      lines.push_back(reading.help.empty() ? std::string(ListenerKeysHelp) : reading.help + " " + ListenerKeysHelp);
+      break;
+    case ListenerKey::WholeScreen: {
+      lines = ScreenLines(screen, wording);
+      // The question goes last, on the cursor's line.
+      if (!lines.empty() && !reading.question.empty()) lines.pop_back();
+      break;
+    }
+    case ListenerKey::Again:
+      lines = lastSaid;
+      break;
+    case ListenerKey::OwnGuesses:
+      lines = reading.ownGuesses;
+      if (lines.empty()) lines.push_back("No guesses yet.");
+      break;
+  }
+  return Written(lines, QuestionLine(screen));
+}
+
+std::string Narrator::Closing() {
+  if (!lineOpen) return "";
+  lineOpen = false;
+  return "\n";
 }
 
 std::vector<std::string> Narrator::Changes(const Pc::TextScreen& screen) {
-  ScreenCells now = CellsOf(screen);
-  std::vector<std::string> lines = ChangedLines(heard, now);
-  heard = now;
+  const bool open = lineOpen;
+  const std::string out = AtWait(screen);
+  if (open && out.find('\n') == std::string::npos) return {};
+  return SplitLines(out);
+}
+
+std::vector<std::string> ScreenLines(const Pc::TextScreen& screen, Wording wording) {
+  const Reading reading = ReadScreen(screen, wording);
+  std::vector<std::string> lines;
+  for (const Fact& fact : reading.facts) lines.push_back(fact.text);
+  if (reading.field) {
+    const std::string text = FieldOf(screen, reading).text;
+    lines.push_back(reading.fieldName + (text.empty() ? ", empty" : ": " + SpelledText(text)));
+  }
+  if (!reading.question.empty()) lines.push_back(reading.question);
   return lines;
 }
 

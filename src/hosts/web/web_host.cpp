@@ -44,6 +44,10 @@ bool WebHost::KeyDown(const PageKey& key) {
   const std::optional<Pc::KeyReport> report = KeyReportOf(key);
   if (!report) return false;
   machine.input.Key(*report);
+  // So that a key the game refuses is told why.
+  if (const std::optional<Pc::BiosKey> typed = report->Keystroke(machine.keyboard.ShiftFlags())) {
+    narrator.KeyGiven(*typed);
+  }
   return true;
 }
 
@@ -52,6 +56,21 @@ void WebHost::PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc:
 }
 
 void WebHost::SoundSwitched() { machine.speaker.audible = page.SoundOn(); }
+
+std::vector<std::string> WebHost::Listen(Speech::ListenerKey which) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : narrator.Answer(which, machine.screen)) {
+    if (c != '\n') {
+      line += c;
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 void WebHost::Present(Pc::ShowMoment moment) {
   if (moment == Pc::ShowMoment::Waiting) Speak();

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "hosts/speech/screen_speech.h"
 #include "hosts/web/page.h"
@@ -43,6 +45,9 @@ class WebHost final : public Pc::Host {
   void PointerAt(Vga::VirtualPixel point, bool onScreen, int buttons, Pc::PointerReach reach = {});
   // The player switched the sound, or the page's audio started.
   void SoundSwitched();
+  // A listener's key of the page's spoken log (help, again, the guesses):
+  // its answer, as lines.
+  std::vector<std::string> Listen(Speech::ListenerKey which);
 
   // After the program's end: the screen stays as the program left it, the
   // page offers a new start, and this returns with the next key or click.

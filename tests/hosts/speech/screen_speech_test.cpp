@@ -1,265 +1,166 @@
-// What a listener is told of the screen, on hand-made screens: which spans
-// of a row are said, how far they widen, the brackets of the highlight and
-// the fields, the furniture left out, and nothing said twice.
+// What a listener is told, on hand-made screens and readings: a field's
+// edits noted only where the key's echo cannot tell them, the things told
+// once until they change or come back, the question last without a line
+// end, a refusal when the same wait asks again, and the plain rows where
+// the program hands over no reading of its own.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "hosts/speech/field_notes.h"
+#include "hosts/speech/reading.h"
 #include "hosts/speech/screen_speech.h"
+#include "pc/scan_codes.h"
 #include "pc/text_screen.h"
 
 namespace {
 
-using Hosts::Speech::ChangedLines;
-using Hosts::Speech::ScreenCells;
-using Hosts::Speech::ScreenLines;
+using Hosts::Speech::FieldState;
+using Hosts::Speech::NoteOfEdit;
 
-constexpr std::uint8_t Black = Pc::MakeAttribute(0, 0);
-constexpr std::uint8_t Brown = Pc::MakeAttribute(6, 0);
-constexpr std::uint8_t Cyan = Pc::MakeAttribute(3, 0);
-constexpr std::uint8_t Green = Pc::MakeAttribute(2, 0);
-constexpr std::uint8_t LightRed = Pc::MakeAttribute(12, 0);
-constexpr std::uint8_t Magenta = Pc::MakeAttribute(5, 0);
-constexpr std::uint8_t Field = Pc::MakeAttribute(0, 7);  // black on white
-constexpr std::uint8_t WhiteOnBlue = Pc::MakeAttribute(15, 1);
+constexpr Pc::BiosKey Typed(char c) { return Pc::BiosKey{static_cast<std::uint8_t>(c), 0}; }
+constexpr Pc::BiosKey Extended(Pc::ScanCode::Code code) { return Pc::BiosKey{0, code}; }
 
-// A screen of black blanks, as the game clears it.
-ScreenCells Cleared() {
-  ScreenCells cells;
-  cells.fill(Pc::Cell{' ', Black});
-  return cells;
-}
-
-// Writes text (code page 437 bytes) from a cell on, 1-based.
-void Print(ScreenCells& cells, int row, int column, std::string_view text, std::uint8_t attribute) {
-  for (const char c : text) {
-    cells[static_cast<std::size_t>((row - 1) * Pc::TextScreen::Columns + column - 1)] =
-        Pc::Cell{static_cast<std::uint8_t>(c), attribute};
-    ++column;
-  }
-}
-
-std::string Repeated(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
-
-struct Case {
-  const char* name;
-  std::function<void(ScreenCells&)> before;  // drawn on a cleared screen
-  std::function<void(ScreenCells&)> after;   // drawn over what was before
-  std::vector<std::string> said;
-};
-
-void Nothing(ScreenCells&) {}
-
-TEST(ScreenSpeechTest, WhatChangedIsSaid) {
-  const Case cases[] = {
-      {"a new word", Nothing, [](ScreenCells& s) { Print(s, 10, 30, "Ready?", Cyan); }, {"Ready?"}},
-      {"a counter that moves says its label",
-       [](ScreenCells& s) { Print(s, 21, 6, "Attempt 9 ", Cyan); },
-       [](ScreenCells& s) { Print(s, 21, 6, "Attempt 10 ", Cyan); },
-       {"Attempt 10"}},
-      {"a changed letter says its whole word, not the words two blanks away",
-       [](ScreenCells& s) { Print(s, 3, 7, "Ann  Bob", Cyan); },
-       [](ScreenCells& s) { Print(s, 3, 8, "m", Cyan); },
-       {"Amn"}},
-      {"a row's changes apart are said in its order, one line for the row",
-       Nothing,
-       [](ScreenCells& s) {
-         Print(s, 25, 2, "Game 1 ", LightRed);
-         Print(s, 25, 15, "Round 1 ", Pc::MakeAttribute(4, 0));
-         Print(s, 25, 30, "Player 1 of 1", Magenta);
-       },
-       {"Game 1 Round 1 Player 1 of 1"}},
-      {"rows from the top, one line each",
-       Nothing,
-       [](ScreenCells& s) {
-         Print(s, 22, 6, "195", Pc::MakeAttribute(14, 0));
-         Print(s, 3, 7, "Ann", Cyan);
-         Print(s, 23, 6, "Very good!", Brown);
-       },
-       {"Ann", "195", "Very good!"}},
-      {"blanks run together",
-       Nothing,
-       [](ScreenCells& s) {
-         Print(s, 1, 2, "Zifferon!" + Repeated(' ', 27), Pc::MakeAttribute(13, 0));
-         Print(s, 1, 38, "v1.5", Magenta);
-         Print(s, 1, 72, "06-15-91", Cyan);
-       },
-       {"Zifferon! v1.5 06-15-91"}},
-      {"a word set spaced out is said as the word; counts stay apart",
-       Nothing,
-       [](ScreenCells& s) {
-         Print(s, 7, 31, "S c o r e b o a r d", Pc::MakeAttribute(14, 0));
-         Print(s, 8, 11, "2 1", LightRed);
-       },
-       {"Scoreboard", "2 1"}},
-      {"a character beyond ASCII in UTF-8",
-       Nothing,
-       [](ScreenCells& s) { Print(s, 3, 7, "J\x94rg", Cyan); },
-       {"J\xC3\xB6rg"}},
-  };
-  for (const Case& c : cases) {
-    ScreenCells before = Cleared();
-    c.before(before);
-    ScreenCells after = before;
-    c.after(after);
-    EXPECT_EQ(ChangedLines(before, after), c.said) << c.name;
-  }
-}
-
-TEST(ScreenSpeechTest, FurnitureAndWhatCannotBeSeenSayNothing) {
-  const Case cases[] = {
-      {"a frame drawn", Nothing,
-       [](ScreenCells& s) {
-         Print(s, 4, 5, "\xC9" + Repeated('\xCD', 9) + "\xBB", Pc::MakeAttribute(4, 0));
-         for (int row = 5; row <= 19; ++row) {
-           Print(s, row, 5, "\xBA", Pc::MakeAttribute(4, 0));
-           Print(s, row, 15, "\xBA", Pc::MakeAttribute(4, 0));
-         }
-         Print(s, 20, 5, "\xC8" + Repeated('\xCD', 9) + "\xBC", Pc::MakeAttribute(4, 0));
-       },
-       {}},
-      {"the header's rules", Nothing,
-       [](ScreenCells& s) {
-         Print(s, 2, 1, Repeated('\xDF', 80), Magenta);
-         Print(s, 24, 2, Repeated('\xCD', 78), Magenta);
-       },
-       {}},
-      {"shading, blocks and the T-pieces of a divider", Nothing,
-       [](ScreenCells& s) {
-         Print(s, 8, 2, "\xCC\xCD\xCD\xB9 \xB0\xB1\xB2\xDB\xDC\xDD\xDE", Magenta);
-       },
-       {}},
-      {"text inside a frame, without the frame", Nothing,
-       [](ScreenCells& s) { Print(s, 14, 32, "\xBA How many players? \xBA", Pc::MakeAttribute(11, 0)); },
-       {"How many players?"}},
-      {"text erased", [](ScreenCells& s) { Print(s, 25, 64, "Press any key...", LightRed); },
-       [](ScreenCells& s) { Print(s, 25, 64, Repeated(' ', 16), LightRed); },
-       {}},
-      {"a frame drawn in black over a box, its text blanked",
-       [](ScreenCells& s) { Print(s, 4, 4, "\xBA Mouse? \xBA", Pc::MakeAttribute(14, 0)); },
-       [](ScreenCells& s) { Print(s, 4, 4, "\xBA        \xBA", Black); },
-       {}},
-      {"text in its own background's colour", Nothing,
-       [](ScreenCells& s) { Print(s, 12, 10, "hidden", Pc::MakeAttribute(1, 1)); },
-       {}},
-      {"a colour changed alone, the text the same",
-       [](ScreenCells& s) { Print(s, 18, 42, "Ann     ", Field); },
-       [](ScreenCells& s) { Print(s, 18, 42, "Ann     ", Pc::MakeAttribute(11, 0)); },
-       {}},
-  };
-  for (const Case& c : cases) {
-    ScreenCells before = Cleared();
-    c.before(before);
-    ScreenCells after = before;
-    c.after(after);
-    EXPECT_EQ(ChangedLines(before, after), c.said) << c.name;
-  }
-}
-
-TEST(ScreenSpeechTest, TheHighlightAndTheFieldsAreInBrackets) {
-  const auto menu = [](int highlighted) {
-    return [highlighted](ScreenCells& s) {
-      const char* items[] = {"Play the Game", "Instructions", "Quit the Program"};
-      const int rows[] = {10, 12, 16};
-      for (int i = 0; i < 3; ++i) Print(s, rows[i], 32, items[i], i + 1 == highlighted ? Field : Brown);
-    };
-  };
-  const auto guessField = [](std::string_view text) {
-    return [text](ScreenCells& s) {
-      Print(s, 5, 7, std::string(text) + Repeated(' ', 3 - static_cast<int>(text.size())), Field);
-    };
+TEST(FieldNotesTest, AnEditIsNotedOnlyWhereTheKeysEchoCannotTellIt) {
+  struct Case {
+    const char* name;
+    FieldState before;
+    FieldState after;
+    Pc::BiosKey key;
+    const char* note;
+    const char* appended;
   };
   const Case cases[] = {
-      {"the menu drawn", Nothing, menu(1), {"[Play the Game]", "Instructions", "Quit the Program"}},
-      {"the highlight moved: only where it went", menu(1), menu(2), {"[Instructions]"}},
-      {"an empty field appears", Nothing, guessField(""), {"[ ]"}},
-      {"a character typed: the field's whole text", guessField("1"), guessField("12"), {"[12]"}},
-      {"the field's last character rubbed out", guessField("12"), guessField("1"), {"[1]"}},
-      {"a field cleared", guessField("123"), guessField(""), {"[ ]"}},
-      {"a name with a blank in it", Nothing,
-       [](ScreenCells& s) { Print(s, 18, 42, "Ann Lee ", Field); }, {"[Ann Lee]"}},
-      {"a guess taken: the green guess and its counts", guessField("123"),
-       [](ScreenCells& s) {
-         Print(s, 5, 7, "123", Green);
-         Print(s, 5, 11, "2 1", LightRed);
-       },
-       {"123 2 1"}},
-      {"a colour changed alone is said when a change of text is near",
-       [](ScreenCells& s) { Print(s, 9, 10, "abc", Brown); },
-       [](ScreenCells& s) {
-         Print(s, 9, 10, "abc", Green);
-         Print(s, 9, 16, "9", Green);
-       },
-       {"abc 9"}},
-      {"but not from further away",
-       [](ScreenCells& s) { Print(s, 9, 10, "abc", Brown); },
-       [](ScreenCells& s) {
-         Print(s, 9, 10, "abc", Green);
-         Print(s, 9, 17, "9", Green);
-       },
-       {"9"}},
-      {"white on another colour is no highlight", Nothing,
-       [](ScreenCells& s) { Print(s, 9, 10, "note", WhiteOnBlue); }, {"note"}},
+      {"typed behind the text", {"12", 3, false}, {"123", 3, false}, Typed('3'), "", "3"},
+      {"two keys at once", {"", 1, false}, {"12", 3, false}, Typed('2'), "", "12"},
+      {"a fourth digit replaces the third", {"123", 3, false}, {"124", 3, false}, Typed('4'), "replaced 3 with 4", ""},
+      {"Backspace", {"123", 3, false}, {"13", 2, false}, Typed('\b'), "deleted 2", ""},
+      {"Del", {"123", 1, false}, {"23", 1, false}, Extended(Pc::ScanCode::Delete), "deleted 1", ""},
+      {"the last character rubbed out", {"1", 2, false}, {"", 1, false}, Typed('\b'), "deleted 1", ""},
+      {"Esc", {"12", 3, false}, {"", 1, false}, Typed('\x1b'), "cleared", ""},
+      {"Left onto a character", {"12", 3, false}, {"12", 2, false}, Extended(Pc::ScanCode::Left), "on 2", ""},
+      {"End behind the text", {"12", 1, false}, {"12", 3, false}, Extended(Pc::ScanCode::End), "end", ""},
+      {"Home at the start", {"12", 1, false}, {"12", 1, false}, Extended(Pc::ScanCode::Home), "start", ""},
+      {"Right at the end", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Right), "end", ""},
+      {"Backspace at the start", {"12", 1, false}, {"12", 1, false}, Typed('\b'), "start", ""},
+      {"Ins", {"12", 1, false}, {"12", 1, true}, Extended(Pc::ScanCode::Insert), "insert", ""},
+      {"Ins again", {"12", 1, true}, {"12", 1, false}, Extended(Pc::ScanCode::Insert), "overwrite", ""},
+      {"a blank under the cursor", {"1 2", 3, false}, {"1 2", 2, false}, Extended(Pc::ScanCode::Left), "on blank", ""},
+      {"typed over in the middle: the echo tells", {"123", 2, false}, {"153", 3, false}, Typed('5'), "", ""},
+      {"an ignored key", {"12", 3, false}, {"12", 3, false}, Extended(Pc::ScanCode::Up), "", ""},
   };
   for (const Case& c : cases) {
-    ScreenCells before = Cleared();
-    c.before(before);
-    ScreenCells after = before;
-    c.after(after);
-    EXPECT_EQ(ChangedLines(before, after), c.said) << c.name;
+    const Hosts::Speech::FieldNote said = NoteOfEdit(c.before, c.after, c.key, 3);
+    EXPECT_EQ(said.note, c.note) << c.name;
+    EXPECT_EQ(said.appended, c.appended) << c.name;
   }
 }
 
-TEST(ScreenSpeechTest, NothingIsSaidTwice) {
+// A reader handed over for the test: a fact from row 1, a field or a
+// question from row 2.
+class NarratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Hosts::Speech::SetScreenReader([](const Pc::TextScreen& shown, Hosts::Speech::Wording) {
+      Hosts::Speech::Reading reading;
+      std::string fact;
+      for (int column = 1; column <= 10; ++column) fact += static_cast<char>(shown.At(1, column).character);
+      while (!fact.empty() && fact.back() == ' ') fact.pop_back();
+      if (!fact.empty()) reading.facts.push_back({"fact", fact, fact == "early", ""});
+      reading.questionKey = "ask";
+      reading.refusal = "y or n";
+      reading.help = "Answer y or n.";
+      if (shown.Cursor().visible) {
+        reading.field = true;
+        reading.fieldRow = 2;
+        reading.fieldColumn = 10;
+        reading.fieldWidth = 3;
+        reading.fieldName = "Guess 1";
+        reading.question = "Guess 1: ";
+      } else {
+        reading.question = "Well? ";
+      }
+      return reading;
+    });
+  }
+  void TearDown() override { Hosts::Speech::SetScreenReader({}); }
+
+  void Print(int row, int column, std::string_view text) {
+    for (const char c : text) screen.Put(row, column++, Pc::Cell{static_cast<std::uint8_t>(c), 0x70});
+  }
+  void Field(std::string_view text, int cursorPos) {
+    Print(2, 10, "   ");
+    Print(2, 10, text);
+    screen.MoveCursor(2, 10 + cursorPos - 1);
+    screen.SetCursorVisible(true);
+  }
+
   Pc::TextScreen screen;
   Hosts::Speech::Narrator narrator;
-  const auto print = [&](int row, int column, std::string_view text, int foreground, int background) {
-    screen.MoveCursor(row, column);
-    screen.foreground = foreground;
-    screen.background = background;
-    for (const char c : text) screen.Write(static_cast<std::uint8_t>(c));
-  };
-  print(3, 68, "Me!", 11, 0);
-  EXPECT_EQ(narrator.Changes(screen), std::vector<std::string>{"Me!"});
-  EXPECT_TRUE(narrator.Changes(screen).empty()) << "the same screen again";
+};
 
-  // The computer's draws flicker in the field's colours, the last one
-  // overdrawn by its guess: only the guess is news.
-  for (const char* index : {" 82", "517", "  3"}) print(5, 68, index, 0, 7);
-  print(5, 68, "012", 2, 0);
-  print(5, 72, "1 0", 12, 0);
-  EXPECT_EQ(narrator.Changes(screen), std::vector<std::string>{"012 1 0"});
-
-  // Drawn and taken back between two waits.
-  print(25, 64, "Press any key...", 12, 0);
-  print(25, 64, "                ", 12, 0);
-  EXPECT_TRUE(narrator.Changes(screen).empty()) << "what came and went";
-
-  // A screen cleared and drawn again as it was: the header of every
-  // screen.
-  screen.Clear();
-  print(3, 68, "Me!", 11, 0);
-  print(5, 68, "012", 2, 0);
-  print(5, 72, "1 0", 12, 0);
-  EXPECT_TRUE(narrator.Changes(screen).empty()) << "the same text drawn anew";
+TEST_F(NarratorTest, ThingsAreToldOnceTheQuestionLastAndARefusedKeyToldWhy) {
+  Print(1, 1, "Ready");
+  EXPECT_EQ(narrator.AtWait(screen), "Ready\nWell? ");
+  // A key that changed nothing: the same wait asks again.
+  narrator.KeyGiven(Typed('q'));
+  EXPECT_EQ(narrator.AtWait(screen), "\ny or n\nWell? ");
+  // Nothing given, nothing new: nothing said.
+  EXPECT_EQ(narrator.AtWait(screen), "");
+  Print(1, 1, "Steady");
+  narrator.KeyGiven(Typed('y'));
+  EXPECT_EQ(narrator.AtWait(screen), "\nSteady\nWell? ");
+  // Gone, and back: told again.
+  Print(1, 1, "      ");
+  EXPECT_EQ(narrator.AtWait(screen), "");
+  Print(1, 1, "Steady");
+  EXPECT_EQ(narrator.AtWait(screen), "\nSteady\nWell? ");
+  EXPECT_EQ(narrator.Closing(), "\n");
+  EXPECT_EQ(narrator.Closing(), "");
 }
 
-TEST(ScreenSpeechTest, TheWholeScreenReadOnce) {
-  ScreenCells screen = Cleared();
-  Print(screen, 1, 2, "Zifferon!", Pc::MakeAttribute(13, 0));
-  Print(screen, 2, 1, Repeated('\xDF', 80), Magenta);
-  Print(screen, 8, 25, "\xC9" + Repeated('\xCD', 29) + "\xBB", Magenta);
-  Print(screen, 10, 25, "\xBA      Play the Game", Magenta);
-  Print(screen, 10, 32, "Play the Game", Field);
-  Print(screen, 12, 32, "Instructions", Brown);
-  Print(screen, 17, 32, "Are you sure?  ", Pc::MakeAttribute(10, 0));
-  Print(screen, 17, 47, "y/n", LightRed);
-  EXPECT_EQ(ScreenLines(screen),
-            (std::vector<std::string>{"Zifferon!", "[Play the Game]", "Instructions", "Are you sure? y/n"}));
-  EXPECT_TRUE(ScreenLines(Cleared()).empty());
+TEST_F(NarratorTest, AFieldEchoesWhatIsTypedOnItsLineAndAnEnterThatAsksAgainIsRefused) {
+  Field("", 1);
+  EXPECT_EQ(narrator.AtWait(screen), "Guess 1: ");
+  narrator.KeyGiven(Typed('1'));
+  Field("1", 2);
+  EXPECT_EQ(narrator.AtWait(screen), "1");
+  narrator.KeyGiven(Typed('\b'));
+  Field("", 1);
+  EXPECT_EQ(narrator.AtWait(screen), "\ndeleted 1\nGuess 1: ");
+  narrator.KeyGiven(Typed('\r'));
+  EXPECT_EQ(narrator.AtWait(screen), "\ny or n\nGuess 1: ");
+  // The listener's keys: the question again after each.
+  EXPECT_EQ(narrator.Answer(Hosts::Speech::ListenerKey::WholeScreen, screen), "\nGuess 1, empty\nGuess 1: ");
+  EXPECT_EQ(narrator.Answer(Hosts::Speech::ListenerKey::Again, screen), "\ny or n\nGuess 1: ");
+  EXPECT_EQ(narrator.Answer(Hosts::Speech::ListenerKey::OwnGuesses, screen), "\nNo guesses yet.\nGuess 1: ");
+  EXPECT_EQ(narrator.ListenerKeyOf(Typed('?')), Hosts::Speech::ListenerKey::Help);
+  EXPECT_EQ(narrator.ListenerKeyOf(Extended(Pc::ScanCode::F1 + 1)), Hosts::Speech::ListenerKey::WholeScreen);
+  EXPECT_FALSE(narrator.ListenerKeyOf(Typed('1')).has_value());
+}
+
+TEST_F(NarratorTest, WhatIsToldWhileTheProgramWorksIsNotToldAgainAtItsWait) {
+  EXPECT_EQ(narrator.AtWait(screen), "Well? ");
+  Print(1, 1, "early");
+  EXPECT_EQ(narrator.WhileWorking(screen), "\nearly\n");
+  EXPECT_EQ(narrator.WhileWorking(screen), "");
+  EXPECT_EQ(narrator.AtWait(screen), "Well? ");
+  EXPECT_EQ(narrator.Answer(Hosts::Speech::ListenerKey::Again, screen), "\nearly\nWell? ");
+}
+
+TEST(PlainRowsTest, WithoutTheProgramsReadingEachRowIsToldAsItReads) {
+  Pc::TextScreen screen;
+  const auto print = [&](int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (const char c : text) screen.Put(row, column++, Pc::Cell{static_cast<std::uint8_t>(c), attribute});
+  };
+  print(3, 5, "Attempt 2", Pc::MakeAttribute(3, 0));
+  print(3, 20, "\xcd\xcd\xcd", Pc::MakeAttribute(5, 0));  // a rule: furniture
+  print(3, 30, "x", Pc::MakeAttribute(3, 0));
+  print(4, 5, "hidden", Pc::MakeAttribute(0, 0));  // in its background's colour
+  const Hosts::Speech::Reading reading = Hosts::Speech::ReadScreen(screen, Hosts::Speech::Wording::Brief);
+  ASSERT_EQ(reading.facts.size(), 1u);
+  EXPECT_EQ(reading.facts[0].text, "Attempt 2 x");
 }
 
 }  // namespace

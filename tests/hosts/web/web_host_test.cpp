@@ -257,7 +257,7 @@ TEST_F(WebHostTest, ThePageIsToldWhatChangedAtEveryWaitAndNothingTwice) {
   machine.WaitForInput();
   Then([&] { host.KeyDown(PageKey{"Digit4", "4", 0}); });
   machine.WaitForInput();  // a move woke it: nothing new
-  EXPECT_EQ(page.said, (std::vector<std::string>{"[123]\n", "123 1 1\n[ ]\n"}));
+  EXPECT_EQ(page.said, (std::vector<std::string>{"123\n", "123 1 1\n"}));
 }
 
 TEST_F(WebHostTest, ARestartComesWithAKeyOrAPressNotWithAMove) {

@@ -199,7 +199,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ZifferonScreenText() {
   text.clear();
   if (!Pc::HaveMachine()) return text.c_str();
   namespace Speech = Hosts::Speech;
-  for (const std::string& line : Speech::ScreenLines(Speech::CellsOf(Pc::TheMachine().screen))) text += line + '\n';
+  for (const std::string& line : Speech::ScreenLines(Pc::TheMachine().screen)) text += line + '\n';
   return text.c_str();
 }
 
