@@ -159,6 +159,7 @@
   picker.type = 'file';
   picker.id = 'journal-file';
   picker.hidden = true;
+  picker.tabIndex = -1;  // the Replay… button opens it
   picker.addEventListener('change', () => {
     takeFile(picker.files[0]);
     picker.value = '';

@@ -23,9 +23,19 @@ async function firstGuessTaken(page) {
   await expectText(page, 20, 44, 'Can I play, too?  y/n');
   await page.keyboard.press('n');
   await expectText(page, 21, 6, 'Attempt 1 ');
-  await page.keyboard.type('123');
-  await page.keyboard.press('Enter');
-  await expectText(page, 21, 6, 'Attempt 2 ');
+  // One hidden number in 720 is 123 itself: that round is over at once,
+  // and the next one is played instead.
+  for (;;) {
+    await page.keyboard.type('123');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => {
+      const rows = window.zifferonTest.snapshot().rows;
+      return rows[20].substr(5, 10) === 'Attempt 2 ' || rows[24].substr(60, 14) === 'Another Round?';
+    }, null, { polling: 20 });
+    if (await textAt(page, 21, 6, 10) === 'Attempt 2 ') return;
+    await page.keyboard.press('y');
+    await expectText(page, 21, 6, 'Attempt 1 ');
+  }
 }
 
 // The turn played to its end with 999s: the hidden number revealed.
@@ -90,7 +100,8 @@ test('a journal picked with the file button is played back and plays on', async 
   assert.deepEqual((await page.evaluate(() => window.zifferonTest.snapshot())).rows, rows);
   await page.keyboard.type('456');
   await page.keyboard.press('Enter');
-  await expectText(page, 21, 6, 'Attempt 3 ');
+  // The guess is taken (and may even be the hidden number).
+  await expectText(page, 6, 7, '456 ');
   assert.deepEqual(errors, []);
 });
 

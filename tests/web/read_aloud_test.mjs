@@ -120,7 +120,7 @@ test('the controls: named, in the Tab order but the hidden field, the sound one 
     const tree = await accessibilityTree(page);
     const named = (role) => [...tree.values()].filter((node) => node.role && node.role.value === role)
         .map((node) => node.name.value);
-    assert.deepEqual(named('button'), ['Read the screen', 'Sound', 'Full screen']);
+    assert.deepEqual(named('button'), ['New game', 'Replay…', 'Read the screen', 'Sound', 'Full screen']);
     const application = [...tree.values()].find((node) => node.role && node.role.value === 'application');
     assert.match(application.description.value, /F2 reads the whole screen/);
     // What Tab reaches, in order: the picture and the buttons, not the
@@ -128,7 +128,7 @@ test('the controls: named, in the Tab order but the hidden field, the sound one 
     const tabOrder = () => page.evaluate(() => [...document.querySelectorAll('canvas, button, input')]
         .filter((element) => element.tabIndex >= 0)
         .map((element) => element.id));
-    assert.deepEqual(await tabOrder(), ['screen', 'read', 'sound', 'fullscreen']);
+    assert.deepEqual(await tabOrder(), ['screen', 'new-game', 'replay', 'read', 'sound', 'fullscreen']);
     await page.locator('#sound').click();
     assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'false');
     assert.equal(await page.locator('#sound').textContent(), 'Sound');

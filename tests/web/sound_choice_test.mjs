@@ -8,13 +8,13 @@ test('the sound switched off stays off at the next visit, and on again once swit
     const sound = page.locator('#sound');
     const shown = async () => [await sound.textContent(), await sound.getAttribute('aria-pressed')];
     await expectText(page, 5, 5, ' Do you want to use the');
-    assert.deepEqual(await shown(), ['Sound on', 'true']);
+    assert.deepEqual(await shown(), ['Sound', 'true']);
     await sound.click();
-    assert.deepEqual(await shown(), ['Sound off', 'false']);
+    assert.deepEqual(await shown(), ['Sound', 'false']);
 
     await page.reload();
     await expectText(page, 5, 5, ' Do you want to use the');
-    assert.deepEqual(await shown(), ['Sound off', 'false']);
+    assert.deepEqual(await shown(), ['Sound', 'false']);
     // A key, which would start the audio, plays nothing.
     await page.keyboard.press('y');
     await expectText(page, 25, 2, 'Press any key to continue...');
@@ -25,7 +25,7 @@ test('the sound switched off stays off at the next visit, and on again once swit
     await sound.click();
     await page.reload();
     await expectText(page, 25, 2, 'Press any key to continue...');
-    assert.deepEqual(await shown(), ['Sound on', 'true']);
+    assert.deepEqual(await shown(), ['Sound', 'true']);
     await page.keyboard.press('Space');
     await expectText(page, 10, 32, 'Play the Game');
     assert.equal(await page.evaluate(() => ZifferonPage.soundOn()), true);

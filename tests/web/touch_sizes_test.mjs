@@ -45,7 +45,7 @@ test('every key and button is a finger large and on the screen, from 320 pixels 
       assert.ok(controls.length >= 25 + 4, `${what}: ${controls.length} controls`);
       // Every button of the bar shows (none hidden to make room), but
       // "Replay…", whose file is seldom at hand on a touch screen.
-      assert.deepEqual(controls.slice(25).map((c) => c.name), ['New game', 'Read the screen', 'Sound on', 'Full screen'],
+      assert.deepEqual(controls.slice(25).map((c) => c.name), ['New game', 'Read the screen', 'Sound', 'Full screen'],
                        what);
       const small = controls.filter((c) => c.width < LeastPx - 0.01 || c.height < LeastPx - 0.01);
       assert.deepEqual(small, [], `${what}: smaller than a finger`);
@@ -68,7 +68,7 @@ test('with a mouse, the buttons are as large as for a finger', async () => {
     try {
       await expectText(page, 5, 5, ' Do you want to use the');
       const controls = await measureControls(page);
-      assert.deepEqual(controls.map((c) => c.name), ['New game', 'Replay…', 'Read the screen', 'Sound on', 'Full screen'],
+      assert.deepEqual(controls.map((c) => c.name), ['New game', 'Replay…', 'Read the screen', 'Sound', 'Full screen'],
                        what);
       const small = controls.filter((c) => c.width < LeastPx - 0.01 || c.height < LeastPx - 0.01 || !c.inside);
       assert.deepEqual(small, [], `${what}: smaller than a finger, off the screen or covered`);
