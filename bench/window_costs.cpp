@@ -27,6 +27,8 @@ constexpr int StartRuns = 10;
 constexpr double IdleSeconds = 5;
 constexpr double StartGoalMs = 100;
 constexpr double IdleGoalPercent = 0.5;
+// Resident memory at the menu, as a ratio to a plain SDL window's.
+constexpr double MemoryGoalRatio = 1.15;
 
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -102,6 +104,18 @@ void Keys(const std::string& window, const std::vector<std::string>& keys) {
 
 const char* Verdict(bool met) { return met ? "ok" : "OVER"; }
 
+// A plain SDL window of the size given, resident once it has been shown
+// and has settled; -1 if it did not come up.
+long FloorWindowRssKb(int width, int height) {
+  XvfbTest::Program floor(ZIFFERON_FLOOR_WINDOW_BINARY, {std::to_string(width), std::to_string(height)});
+  if (!XvfbTest::WaitForWindow("Floor window", 10)) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const long rssKb = Bench::StatusNumber(floor.Pid(), "VmRSS").value_or(-1);
+  kill(floor.Pid(), SIGTERM);
+  floor.WaitForExit(5);
+  return rssKb;
+}
+
 }  // namespace
 
 int main() {
@@ -146,5 +160,13 @@ int main() {
   std::printf("  memory: %ld kB resident at the menu, %ld kB at most\n", menuRssKb, peakKb);
   kill(program.Pid(), SIGTERM);
   program.WaitForExit(5);
+  const long floorKb = FloorWindowRssKb(window->width, window->height);
+  std::printf("  a plain SDL window of the same size (%dx%d): %ld kB resident", window->width, window->height, floorKb);
+  if (floorKb > 0 && menuRssKb > 0) {
+    const double ratio = static_cast<double>(menuRssKb) / static_cast<double>(floorKb);
+    std::printf("; the game's window at the menu %.2fx  (goal <= %.2fx: %s)", ratio, MemoryGoalRatio,
+                Verdict(ratio <= MemoryGoalRatio));
+  }
+  std::printf("\n");
   return 0;
 }
