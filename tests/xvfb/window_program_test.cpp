@@ -18,6 +18,7 @@
 #include "pc/scan_codes.h"
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
+#include "xvfb/full_screen_manager.h"
 #include "xvfb/virtual_display.h"
 
 namespace {
@@ -216,30 +217,56 @@ TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
   EXPECT_EQ(Text(5, 7, 3), "123");
 }
 
-// Without a window manager, as here, the window keeps its size in the full
-// screen, whatever SDL believes; with one it fills the screen. Either way the
-// whole picture is laid out for the size the window has, there and back.
-// Each switch is followed by a key, so that the picture checked is the one
-// after the switch.
+// Into the full screen and back with Alt+Enter, once for each press, also
+// one held down until the keyboard repeats it: a window manager sizes the
+// window for the full screen and back, and the whole picture is laid out
+// for the size the window has. Each switch is followed by a key, so that
+// the picture checked is the one after the switch.
 TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholePicture) {
+  const XvfbTest::FullScreenManager manager;
+  ASSERT_TRUE(manager.Ready()) << "no window manager on the virtual display";
   ASSERT_NO_FATAL_FAILURE(Start());
   // The title's question first: a key typed before it is thrown away.
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("full_screen_title"));
+  const XvfbTest::WindowPlace windowed = *window;
+  ASSERT_LT(windowed.width, display.Width);
   const struct Step {
     const char* name;
+    bool held;  // until the keyboard repeats it
     const char* key;
+    bool full;
     std::function<void(Hosts::HeadlessHost&)> played;  // the game's keys up to here
   } steps[] = {
-      {"full_screen", "y", [](Hosts::HeadlessHost& game) { game.Key('y'); }},
-      {"full_screen_left", "space", [](Hosts::HeadlessHost& game) { game.Keys("y "); }},
-      {"full_screen_again", "Down",
-       [](Hosts::HeadlessHost& game) { game.Keys("y ").ExtendedKey(Pc::ScanCode::Down); }},
+      // The mouse declined: the full screen takes the real pointer in.
+      {"full_screen", false, "n", true, [](Hosts::HeadlessHost& game) { game.Key('n'); }},
+      {"full_screen_left", false, "space", false, [](Hosts::HeadlessHost& game) { game.Keys("n "); }},
+      {"full_screen_held", true, "Down", true,
+       [](Hosts::HeadlessHost& game) { game.Keys("n ").ExtendedKey(Pc::ScanCode::Down); }},
   };
+  int switches = 0;
   for (const Step& step : steps) {
-    ASSERT_EQ(Keys({"alt+Return", step.key}), 0) << step.name;
-    window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
-    ASSERT_TRUE(window) << step.name;
+    SCOPED_TRACE(step.name);
+    if (step.held) {
+      // Sent as the keyboard's own, which the server repeats while held.
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "alt+Return"}), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "alt+Return"}), 0);
+      ASSERT_EQ(Keys({step.key}), 0);
+    } else {
+      ASSERT_EQ(Keys({"alt+Return", step.key}), 0);
+    }
+    const int wantedWidth = step.full ? display.Width : windowed.width;
+    const int wantedHeight = step.full ? display.Height : windowed.height;
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+    do {
+      window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
+      ASSERT_TRUE(window);
+    } while ((window->width != wantedWidth || window->height != wantedHeight) &&
+             std::chrono::steady_clock::now() < giveUpAt);
+    EXPECT_EQ(window->width, wantedWidth);
+    EXPECT_EQ(window->height, wantedHeight);
+    EXPECT_EQ(manager.Switches(), ++switches) << "one switch for each press of Alt+Enter";
     ASSERT_NO_FATAL_FAILURE(Replay(step.played));
     ASSERT_NO_FATAL_FAILURE(ExpectPicture(step.name));
   }
