@@ -19,6 +19,7 @@
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
 #include "xvfb/full_screen_manager.h"
+#include "xvfb/system_pointer.h"
 #include "xvfb/virtual_display.h"
 
 namespace {
@@ -269,6 +270,63 @@ TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholeP
     EXPECT_EQ(manager.Switches(), ++switches) << "one switch for each press of Alt+Enter";
     ASSERT_NO_FATAL_FAILURE(Replay(step.played));
     ASSERT_NO_FATAL_FAILURE(ExpectPicture(step.name));
+  }
+}
+
+// The system's pointer gives way to the game's over the picture: only there,
+// and only while the game's pointer shows; where the mouse was declined
+// there is none of the game's to give way to.
+TEST_F(WindowProgramTest, TheSystemPointerGivesWayToTheGamesOverThePictureOnly) {
+  const auto expectSystemPointer = [&](bool shown, const char* where) {
+    // Until it is as it should be, and then a while longer, that a late
+    // change is not missed.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+    while (XvfbTest::SystemPointerShown() != shown && std::chrono::steady_clock::now() < giveUpAt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<bool> seen = XvfbTest::SystemPointerShown();
+    ASSERT_TRUE(seen) << "the display cannot show its pointer's image";
+    EXPECT_EQ(*seen, shown) << where;
+  };
+  const auto pointAt = [&](int x, int y) {
+    ASSERT_EQ(XvfbTest::Run({"xdotool", "mousemove", "--window", window->id, std::to_string(x), std::to_string(y)}), 0);
+  };
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "the mouse in use" : "the mouse declined");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture("system_pointer_title"));
+    const Hosts::WindowLayout layout(Hosts::WindowSize{window->width, window->height});
+    const Hosts::Vga::Rect& picture = layout.Picture();
+    const int middleX = picture.x + picture.width / 2;
+    const int middleY = picture.y + picture.height / 2;
+    // The question hides the game's pointer.
+    ASSERT_NO_FATAL_FAILURE(pointAt(middleX, middleY));
+    ASSERT_NO_FATAL_FAILURE(expectSystemPointer(true, "over the picture at the question"));
+    ASSERT_EQ(Keys({mouse ? "y" : "n"}), 0);
+    ASSERT_NO_FATAL_FAILURE(pointAt(middleX + 20, middleY));
+    ASSERT_NO_FATAL_FAILURE(expectSystemPointer(!mouse, "over the picture at the title's prompt"));
+    if (mouse) {
+      // A window wider than the picture has bars beside it; there the
+      // system's pointer shows.
+      const int widerWidth = window->width + 200;
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "windowsize", window->id, std::to_string(widerWidth),
+                               std::to_string(window->height)}),
+                0);
+      const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+      do {
+        window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
+        ASSERT_TRUE(window);
+      } while (window->width != widerWidth && std::chrono::steady_clock::now() < giveUpAt);
+      const Hosts::WindowLayout wider(Hosts::WindowSize{window->width, window->height});
+      ASSERT_GT(wider.Picture().x, 20) << "no bar beside the picture";
+      ASSERT_NO_FATAL_FAILURE(pointAt(wider.Picture().x / 2, middleY));
+      ASSERT_NO_FATAL_FAILURE(expectSystemPointer(true, "on the bar beside the picture"));
+      ASSERT_NO_FATAL_FAILURE(pointAt(wider.Picture().x + wider.Picture().width / 2, middleY));
+      ASSERT_NO_FATAL_FAILURE(expectSystemPointer(false, "back over the picture"));
+    }
+    program.reset();
   }
 }
 
