@@ -249,10 +249,13 @@ TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholeP
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     if (step.held) {
-      // Sent as the keyboard's own, which the server repeats while held.
-      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "alt+Return"}), 0);
+      // Sent as the keyboard's own, which the server repeats while held;
+      // Enter let go first, so that no repeat comes without Alt.
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "alt"}), 0);
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "Return"}), 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "alt+Return"}), 0);
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "Return"}), 0);
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "alt"}), 0);
       ASSERT_EQ(Keys({step.key}), 0);
     } else {
       ASSERT_EQ(Keys({"alt+Return", step.key}), 0);
