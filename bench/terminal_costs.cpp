@@ -111,8 +111,9 @@ Program Muted() { return {"muted", ZIFFERON_BINARY, "zifferon", {"--mute"}, {}, 
 Program DefaultDevice() { return {"sound, default device", ZIFFERON_BINARY, "zifferon", {}, {}, MouseQuestion, true}; }
 // Stands for a machine with a working device where this one may have none:
 // the system's configuration with a null device as the default.
+std::string NullDeviceConfigurationPath() { return "/tmp/zifferon-bench-alsa-" + std::to_string(getpid()) + ".conf"; }
 std::string NullDeviceConfiguration() {
-  const std::string path = "/tmp/zifferon-bench-alsa-" + std::to_string(getpid()) + ".conf";
+  const std::string path = NullDeviceConfigurationPath();
   std::ofstream(path) << "<confdir:alsa.conf>\npcm.!default { type null }\n";
   return path;
 }
@@ -793,6 +794,7 @@ int main() {
     PrintLine("(failed)", "");
   }
 
+  std::remove(NullDeviceConfigurationPath().c_str());
   for (const std::string& failure : failures) std::printf("FAILED: %s\n", failure.c_str());
   return failures.empty() ? 0 : 1;
 }
