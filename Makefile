@@ -78,7 +78,9 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
 tests/web/node_modules/.package-lock.json: | deps-web-test
 
-web-test: web tests/web/node_modules/.package-lock.json
+# The players' page (build/web) and the page the tests play (build/web-test)
+# from one build of the game's libraries.
+web-test: deps-web tests/web/node_modules/.package-lock.json
 	cmake --preset web-test
 	cmake --build --preset web-test -j $(JOBS)
 	node --test tests/web/

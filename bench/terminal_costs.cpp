@@ -57,6 +57,9 @@ constexpr double TitleTimeGoal = 1.3;
 constexpr double StartCpuGoal = 1.3;
 constexpr double MutedMemoryGoal = 1.5;
 constexpr double SoundMemoryGoal = 2;
+// With the sound on, the peak once the sound's library has played, as a
+// ratio to the muted program's.
+constexpr double SoundToMutedMemoryGoal = 1.6;
 constexpr double BytesGoal = 1.25;
 constexpr double IdleGoalPercent = 0.5;
 // As a ratio to a terminal of the size drawn on.
@@ -103,15 +106,25 @@ Program Floor() {
   return {"floor", ZIFFERON_FLOOR_BINARY, "zifferon_floor", {}, {}, {13, 34, "Floor screen!"}, false};
 }
 Program Muted() { return {"muted", ZIFFERON_BINARY, "zifferon", {"--mute"}, {}, MouseQuestion, false}; }
-// Whatever device SDL finds; labelled once it is known whether it found one.
+// Whatever device ALSA's configuration names; labelled once it is known
+// whether one opened.
 Program DefaultDevice() { return {"sound, default device", ZIFFERON_BINARY, "zifferon", {}, {}, MouseQuestion, true}; }
 // The floor of the computer's search: 60 frames a second.
 Program FloorFrames() {
   return {"floor frames", ZIFFERON_FRAMES_BINARY, "zifferon_frames", {}, {}, {2, 2, "Floor frames!"}, false};
 }
-// Stands for a machine with a working device where this one may have none.
-Program DummyDevice() {
-  return {"SDL dummy device", ZIFFERON_BINARY, "zifferon", {}, {"SDL_AUDIODRIVER=dummy"}, MouseQuestion, true};
+// Stands for a machine with a working device where this one may have none:
+// the system's configuration with a null device as the default.
+std::string NullDeviceConfigurationPath() { return "/tmp/zifferon-bench-alsa-" + std::to_string(getpid()) + ".conf"; }
+std::string NullDeviceConfiguration() {
+  const std::string path = NullDeviceConfigurationPath();
+  std::ofstream(path) << "<confdir:alsa.conf>\npcm.!default { type null }\n";
+  return path;
+}
+Program NullDevice() {
+  static const std::string configuration = NullDeviceConfiguration();
+  return {"ALSA null device", ZIFFERON_BINARY, "zifferon", {}, {"ALSA_CONFIG_PATH=" + configuration}, MouseQuestion,
+          true};
 }
 
 PtySession::Options OptionsFor(const Program& program, std::vector<std::string> extraEnvironment = {}) {
@@ -231,6 +244,7 @@ struct IdleFigures {
   std::vector<double> bytes;
   long threads = 0;
   bool threadsChanged = false;
+  std::vector<double> peakKb;  // at the menu, the tones of the start played
 };
 
 long ThreadsOf(pid_t pid) { return Bench::StatusNumber(pid, "Threads").value_or(0); }
@@ -263,6 +277,7 @@ void MeasureIdleOnce(const Program& program, IdleFigures& figures) {
   session.WriteInput(" ");
   Reach(recorder, MenuQuit, program.label + ": menu");
   figures.threads = WaitForSteadyThreads(recorder, pid);
+  figures.peakKb.push_back(static_cast<double>(Bench::StatusNumber(pid, "VmHWM").value_or(0)));
   const std::size_t bytesBefore = recorder.Tally().bytes;
   const Bench::ProcessorTime before = Bench::ProcessorTimeOf(pid);
   recorder.ReadFor(IdleSeconds);
@@ -649,7 +664,7 @@ int main(int argc, char** argv) {
     return turnFailures.empty() ? 0 : 1;
   }
   std::vector<std::string> failures;
-  std::vector<Program> programs = {Floor(), Muted(), DefaultDevice(), DummyDevice()};
+  std::vector<Program> programs = {Floor(), Muted(), DefaultDevice(), NullDevice()};
   std::vector<StartFigures> starts(programs.size());
   std::vector<IdleFigures> idles(programs.size());
 
@@ -720,7 +735,7 @@ int main(int argc, char** argv) {
       const Spread spread = SpreadOf(starts[p].cpuMs);
       std::string goal;
       if (p == 1) goal = RatioGoal(spread.median, floorCpu.median, StartCpuGoal);
-      if (p >= 2) goal = "(with SDL's loading for the first tone, on the sound thread)";
+      if (p >= 2) goal = "(with the sound library's loading for the first tone, on the sound thread)";
       PrintLine(starts[p].label, ShowSpread(spread, "ms"), goal);
     }
     std::printf("\nPeak resident memory (VmHWM) at the complete first screen\n");
@@ -729,7 +744,7 @@ int main(int argc, char** argv) {
       const Spread spread = SpreadOf(figures.peakKb);
       std::string goal;
       if (p == 1) goal = RatioGoal(spread.median, floorPeak.median, MutedMemoryGoal);
-      if (p >= 2) goal = "(SDL loaded for the first tone; see below)";
+      if (p >= 2) goal = "(the sound library loading for the first tone; see below)";
       PrintLine(figures.label, ShowSpread(spread, "MB", 1.0 / 1024), goal);
     }
     for (std::size_t p = 2; p < starts.size(); ++p) {
@@ -737,8 +752,8 @@ int main(int argc, char** argv) {
       PrintLine(starts[p].label + ", before the first tone", ShowSpread(spread, "MB", 1.0 / 1024),
                 RatioGoal(spread.median, floorPeak.median, SoundMemoryGoal));
     }
-    std::printf("  (before the first tone: resident less the pages of the libraries SDL brought in; what SDL\n"
-                "   allocated is still counted)\n");
+    std::printf("  (before the first tone: resident less the pages of the libraries the sound brought in; what\n"
+                "   they allocated is still counted)\n");
     std::printf("\nShared libraries mapped at the complete first screen\n");
     for (std::size_t p = 0; p < starts.size(); ++p) {
       const StartFigures& figures = starts[p];
@@ -747,6 +762,21 @@ int main(int argc, char** argv) {
       PrintLine(figures.label, Format("%zu%s", figures.libraries.size(), sdl ? ", SDL's among them" : ""),
                 p == 1 ? "goal: none of SDL's: " + Verdict(!sdl) : "");
     }
+  }
+
+  std::printf("\nPeak resident memory (VmHWM) at the main menu, the tones of the start played (goal: with sound\n"
+              "at most %.1fx the muted program's)\n",
+              SoundToMutedMemoryGoal);
+  const double mutedPeakKb = SpreadOf(idles[1].peakKb).median;
+  for (std::size_t p = 1; p < programs.size(); ++p) {
+    if (idles[p].peakKb.empty()) continue;
+    const Spread spread = SpreadOf(idles[p].peakKb);
+    std::string goal;
+    if (p >= 2 && mutedPeakKb > 0) {
+      const double ratio = spread.median / mutedPeakKb;
+      goal = Format("%.2fx muted, goal <= %.1fx: ", ratio, SoundToMutedMemoryGoal) + Verdict(ratio <= SoundToMutedMemoryGoal);
+    }
+    PrintLine(programs[p].label, ShowSpread(spread, "MB", 1.0 / 1024), goal);
   }
 
   std::printf("\nProcessor time while waiting at the main menu, %.0f s after the last tone's device tail,\n"
@@ -812,6 +842,7 @@ int main(int argc, char** argv) {
     PrintLine("(failed)", "");
   }
 
+  std::remove(NullDeviceConfigurationPath().c_str());
   for (const std::string& failure : failures) std::printf("FAILED: %s\n", failure.c_str());
   return failures.empty() ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // What the window host costs a user's machine, measured on a virtual
 // display: the time from exec to the first picture, the processor time and
 // the wake-ups while it waits (the cursor hidden at the menu, and blinking
-// in the name field), its memory, and its processor time while the computer
+// in the name field), its memory against a plain SDL window's
+// (zifferon_floor_window_still), and its processor time while the computer
 // thinks against a plain SDL window shown 60 times a second (zifferon_floor_window),
 // sampled after each turn.
 #include <sys/wait.h>
@@ -36,6 +37,8 @@ constexpr double ShortestThinkingSeconds = 0.3;
 constexpr int Guesses = 15;
 constexpr double FloorSampleSeconds = 1;
 constexpr double TurnFloorGoal = 1.2;
+// Resident memory at the menu, as a ratio to a plain SDL window's.
+constexpr double MemoryGoalRatio = 1.15;
 
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -110,6 +113,18 @@ void Keys(const std::string& window, const std::vector<std::string>& keys) {
 }
 
 const char* Verdict(bool met) { return met ? "ok" : "OVER"; }
+
+// A plain SDL window of the size given, drawn once, resident once it has
+// been shown and has settled; -1 if it did not come up.
+long FloorWindowRssKb(int width, int height) {
+  XvfbTest::Program floor(ZIFFERON_FLOOR_WINDOW_STILL_BINARY, {std::to_string(width), std::to_string(height)});
+  if (!XvfbTest::WaitForWindow("Floor window", 10)) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const long rssKb = Bench::StatusNumber(floor.Pid(), "VmRSS").value_or(-1);
+  kill(floor.Pid(), SIGTERM);
+  floor.WaitForExit(5);
+  return rssKb;
+}
 
 double ProcessorSeconds(pid_t pid) {
   const Bench::ProcessorTime time = Bench::ProcessorTimeOf(pid);
@@ -224,6 +239,7 @@ int main() {
   const long peakKb = Bench::StatusNumber(program.Pid(), "VmHWM").value_or(-1);
   kill(program.Pid(), SIGTERM);
   program.WaitForExit(5);
+  const long floorKb = FloorWindowRssKb(window->width, window->height);
 
   // At the period PC's pace, which the programs of the tests go without.
   setenv("ZIFFERON_FAST", "0", 1);
@@ -248,6 +264,13 @@ int main() {
   std::printf("  waiting in a name field (cursor blinks): %5.2f %% of a core, %5.1f wake-ups/s\n", inField.percent,
               inField.wakeUpsPerSecond);
   std::printf("  memory: %ld kB resident at the menu, %ld kB at most\n", menuRssKb, peakKb);
+  std::printf("  a plain SDL window of the same size (%dx%d): %ld kB resident", window->width, window->height, floorKb);
+  if (floorKb > 0 && menuRssKb > 0) {
+    const double memoryRatio = static_cast<double>(menuRssKb) / static_cast<double>(floorKb);
+    std::printf("; the game's window at the menu %.2fx  (goal <= %.2fx: %s)", memoryRatio, MemoryGoalRatio,
+                Verdict(memoryRatio <= MemoryGoalRatio));
+  }
+  std::printf("\n");
   std::printf("  while the computer thinks, %2d turns:    %5.2f %% of a core; a plain SDL window at 60 frames\n"
               "    a second %5.2f %% (median of %zu, %.2f-%.2f): %.2fx  (goal <= %.1fx: %s)\n",
               thinking.turns, thinking.percent, floorMedian, floorPercent.size(), floorPercent.front(),

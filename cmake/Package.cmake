@@ -67,6 +67,12 @@ if(ZIFFERON_SDL_SONAME)
   zifferon_soname_dependency(sdl ${ZIFFERON_SDL_SONAME} ${sdl_folder})
   list(APPEND recommends ${sdl})
 endif()
+# ALSA's library likewise, for the terminal's sound.
+if(ZIFFERON_ALSA_SONAME)
+  get_filename_component(alsa_folder ${ZIFFERON_ALSA_SONAME_FILE} DIRECTORY)
+  zifferon_soname_dependency(alsa ${ZIFFERON_ALSA_SONAME} ${alsa_folder})
+  list(APPEND recommends ${alsa})
+endif()
 # The window's font.
 if(ZIFFERON_WINDOW)
   list(APPEND recommends console-data)

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -73,7 +74,15 @@ int Play(bool mute, const Settings&... settings) {
       if (mute) host.Mute();
     }
 #if ZIFFERON_WITH_SOUND
-    if (!mute) sound.emplace(machine.speaker);
+    if (!mute) {
+      // The window has SDL loaded already; elsewhere ALSA's library alone
+      // plays, where SDL would map dozens of libraries for it.
+      Hosts::SoundSettings soundSettings;
+      soundSettings.library = std::is_same_v<HostType, Hosts::LinesHost> || std::is_same_v<HostType, Hosts::TerminalHost>
+                                  ? Hosts::SoundLibrary::Alsa
+                                  : Hosts::SoundLibrary::Sdl;
+      sound.emplace(machine.speaker, soundSettings);
+    }
 #else
     static_cast<void>(mute);
 #endif

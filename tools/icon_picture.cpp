@@ -28,7 +28,7 @@ std::vector<std::string> GuessesTowards(const std::string& number) {
   std::vector<std::string> guesses;
   for (const Zifferon::GuessCounts& wanted : steps) {
     for (int value = 12; value <= 987; ++value) {
-      char text[4];
+      char text[12];  // room for any int, as the compiler asks
       std::snprintf(text, sizeof text, "%03d", value);
       const std::string guess = text;
       const bool distinct = guess[0] != guess[1] && guess[0] != guess[2] && guess[1] != guess[2];

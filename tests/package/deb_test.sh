@@ -26,6 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Depends)" == *libncursesw6* ]] || fail "Depends lacks ncursesw: $(field Depends)"
 # SDL is loaded at run time: recommended, the game runs without it.
 [[ "$(field Recommends)" == *libsdl2* ]] || fail "Recommends lacks SDL: $(field Recommends)"
+[[ "$(field Recommends)" == *libasound2* ]] || fail "Recommends lacks ALSA: $(field Recommends)"
 [[ "$(field Depends)" != *libsdl2* ]] || fail "Depends names SDL, which is only loaded at run time"
 
 dpkg-deb -x "$deb" "$work/root"

@@ -1,6 +1,7 @@
 // The built program's sound, end to end: a short run played in a
-// pseudo-terminal while SDL's disk driver writes what the device would
-// play, read back as tones; and the same program with no device at all.
+// pseudo-terminal on ALSA's default device, defined for the test as a file
+// device that writes what it plays, read back as tones; and the same
+// program with no device at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@
 namespace PtyTest {
 namespace {
 
-// The sound host's rate, which the disk driver takes as asked.
+// The sound host's rate, which the file device takes as asked.
 constexpr double SampleRateHz = 48000;
 constexpr double TicksPerSecond = 18.2;
 
@@ -93,9 +95,9 @@ class TestFolder {
   std::filesystem::path path;
 };
 
-// What the disk driver writes, gathered as it comes. Through a named pipe:
+// What the file device writes, gathered as it comes. Through a named pipe:
 // the sound host closes the device in quiet spells and opens it again, and
-// the driver would start a file of its own afresh at each opening.
+// the device would start a file of its own afresh at each opening.
 class DiskDeviceRecorder {
  public:
   explicit DiskDeviceRecorder(std::string pipeFilePath) : pipePath(std::move(pipeFilePath)) {
@@ -170,6 +172,20 @@ class DiskDeviceRecorder {
   std::atomic<bool> stopping{false};
   std::thread reader;
 };
+
+// ALSA's whole configuration for the program: its default device as given,
+// in a file of the folder's.
+std::string AlsaConfiguration(const TestFolder& folder, const std::string& defaultDevice) {
+  const std::string path = folder.PathFor("asound.conf");
+  std::ofstream(path) << "pcm.!default " << defaultDevice << "\n";
+  return "ALSA_CONFIG_PATH=" + path;
+}
+
+// A default device that writes the samples it plays to a file and keeps no
+// pace of its own.
+std::string AlsaFileDevice(const TestFolder& folder, const std::string& filePath) {
+  return AlsaConfiguration(folder, "{ type file slave.pcm { type null } file \"" + filePath + "\" format raw }");
+}
 
 // The program with its sound on, in an 80x25 terminal.
 PtySession::Options WithSound(std::vector<std::string> environment) {
@@ -270,8 +286,7 @@ void Quit(PtySession& session) {
 TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
   const TestFolder folder;
   DiskDeviceRecorder device(folder.PathFor("device.pipe"));
-  PtySession session(ZIFFERON_BINARY, WithSound({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device.PipePath(),
-                                                 "SDL_DISKAUDIODELAY="}));
+  PtySession session(ZIFFERON_BINARY, WithSound({AlsaFileDevice(folder, device.PipePath())}));
   struct Heard {
     Tone tone;
     std::optional<Tone> pause;  // after the tone before, where the queue fixes it
@@ -343,9 +358,9 @@ TEST(ProgramSound, TheDevicePlaysTheCuesInTheOrderOfTheGameOneAfterTheOther) {
 }
 
 TEST(ProgramSound, MutedTheSoundLibrariesAreNeverLoaded) {
-  // With a device that would play, were SDL asked.
+  // With a device that would play, were the sound library loaded.
   const TestFolder folder;
-  PtySession::Options options = WithSound({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.PathFor("played.raw")});
+  PtySession::Options options = WithSound({AlsaFileDevice(folder, folder.PathFor("played.raw"))});
   options.arguments = {"--mute"};
   PtySession session(ZIFFERON_BINARY, options);
   // Past the cues of the mouse question and of keys in the menu.
@@ -376,7 +391,8 @@ bool TurnSolved(const PtySession& session, int column) {
 }
 
 TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheBell) {
-  PtySession session(ZIFFERON_BINARY, WithSound({"SDL_AUDIODRIVER=zifferon-no-such-driver"}));
+  const TestFolder folder;
+  PtySession session(ZIFFERON_BINARY, WithSound({AlsaConfiguration(folder, "{ type hw card 99 }")}));
   ASSERT_NO_FATAL_FAILURE(GoToMainMenu(session, {}, "n"));
   session.PressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(session.WaitForText(14, 34, "How many players?", TimeoutSeconds));
@@ -434,8 +450,7 @@ TEST(ProgramSound, WithoutADeviceTheGameGoesOnSilentlyInRealTimeAndBeepsWithTheB
 TEST(ProgramSound, TheDeviceTicksForAClickAtTheMouseQuestion) {
   const TestFolder folder;
   DiskDeviceRecorder device(folder.PathFor("device.pipe"));
-  PtySession session(ZIFFERON_BINARY, WithSound({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device.PipePath(),
-                                                 "SDL_DISKAUDIODELAY="}));
+  PtySession session(ZIFFERON_BINARY, WithSound({AlsaFileDevice(folder, device.PipePath())}));
   ASSERT_TRUE(session.WaitForText(6, 19, "y/n", TimeoutSeconds));
   // The pointer is hidden while the question waits, but the buttons are
   // read: a click is reported, ticks, and is no answer.
@@ -448,6 +463,13 @@ TEST(ProgramSound, TheDeviceTicksForAClickAtTheMouseQuestion) {
   EXPECT_NEAR(bursts[0].frequencyHz, Click.PitchHz(), bursts[0].frequencyToleranceHz) << "the box";
   EXPECT_NEAR(bursts[1].frequencyHz, Tick.PitchHz(), bursts[1].frequencyToleranceHz) << "the click";
   EXPECT_EQ(session.TextAt(4, 5, 24), "Mouse support is active!");
+  // In the terminal the sound is ALSA's library alone: none of the
+  // libraries SDL maps for its audio.
+  const std::string maps = session.ProgramMaps();
+  EXPECT_NE(maps.find("libasound"), std::string::npos) << maps;
+  for (const char* library : {"libSDL2", "libpulse", "libX11", "libdbus"}) {
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
+  }
   session.WriteInput("n");
   ASSERT_TRUE(session.WaitForText(25, 2, "Press any key to continue...", TimeoutSeconds));
 }

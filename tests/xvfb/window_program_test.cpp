@@ -22,6 +22,8 @@
 #include "pc/vga_palette.h"
 #include "support/game_test.h"
 #include "support/private_state_home.h"
+#include "xvfb/full_screen_manager.h"
+#include "xvfb/system_pointer.h"
 #include "xvfb/virtual_display.h"
 
 namespace {
@@ -251,32 +253,128 @@ TEST_F(WindowProgramTest, AGuessTypedOnTheKeypad) {
   EXPECT_EQ(Text(5, 7, 3), "123");
 }
 
-// Without a window manager, as here, the window keeps its size in the full
-// screen, whatever SDL believes; with one it fills the screen. Either way the
-// whole picture is laid out for the size the window has, there and back.
-// Each switch is followed by a key, so that the picture checked is the one
-// after the switch.
+// Into the full screen and back with Alt+Enter, once for each press, also
+// one held down until the keyboard repeats it: a window manager sizes the
+// window for the full screen and back, and the whole picture is laid out
+// for the size the window has. Each switch is followed by a key, so that
+// the picture checked is the one after the switch.
 TEST_F(WindowProgramTest, AltEnterSwitchesToTheFullScreenAndBackShowingTheWholePicture) {
+  const XvfbTest::FullScreenManager manager;
+  ASSERT_TRUE(manager.Ready()) << "no window manager on the virtual display";
   ASSERT_NO_FATAL_FAILURE(Start());
   // The title's question first: a key typed before it is thrown away.
   ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
   ASSERT_NO_FATAL_FAILURE(ExpectPicture("full_screen_title"));
+  const XvfbTest::WindowPlace windowed = *window;
+  ASSERT_LT(windowed.width, display.Width);
   const struct Step {
     const char* name;
+    bool held;  // until the keyboard repeats it
     const char* key;
+    bool full;
     std::function<void(Hosts::HeadlessHost&)> played;  // the game's keys up to here
   } steps[] = {
-      {"full_screen", "y", [](Hosts::HeadlessHost& game) { game.Key('y'); }},
-      {"full_screen_left", "space", [](Hosts::HeadlessHost& game) { game.Keys("y "); }},
-      {"full_screen_again", "Down",
-       [](Hosts::HeadlessHost& game) { game.Keys("y ").ExtendedKey(Pc::ScanCode::Down); }},
+      // The mouse declined: the full screen takes the real pointer in.
+      {"full_screen", false, "n", true, [](Hosts::HeadlessHost& game) { game.Key('n'); }},
+      {"full_screen_left", false, "space", false, [](Hosts::HeadlessHost& game) { game.Keys("n "); }},
+      {"full_screen_held", true, "Down", true,
+       [](Hosts::HeadlessHost& game) { game.Keys("n ").ExtendedKey(Pc::ScanCode::Down); }},
   };
+  int switches = 0;
   for (const Step& step : steps) {
-    ASSERT_EQ(Keys({"alt+Return", step.key}), 0) << step.name;
-    window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
-    ASSERT_TRUE(window) << step.name;
+    SCOPED_TRACE(step.name);
+    if (step.held) {
+      // Sent as the keyboard's own, which the server repeats while held;
+      // Enter let go first, so that no repeat comes without Alt.
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "alt"}), 0);
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keydown", "Return"}), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "Return"}), 0);
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "keyup", "alt"}), 0);
+      ASSERT_EQ(Keys({step.key}), 0);
+    } else {
+      ASSERT_EQ(Keys({"alt+Return", step.key}), 0);
+    }
+    const int wantedWidth = step.full ? display.Width : windowed.width;
+    const int wantedHeight = step.full ? display.Height : windowed.height;
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+    do {
+      window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
+      ASSERT_TRUE(window);
+    } while ((window->width != wantedWidth || window->height != wantedHeight) &&
+             std::chrono::steady_clock::now() < giveUpAt);
+    EXPECT_EQ(window->width, wantedWidth);
+    EXPECT_EQ(window->height, wantedHeight);
+    EXPECT_EQ(manager.Switches(), ++switches) << "one switch for each press of Alt+Enter";
     ASSERT_NO_FATAL_FAILURE(Replay(step.played));
     ASSERT_NO_FATAL_FAILURE(ExpectPicture(step.name));
+  }
+}
+
+// The system's pointer gives way to the game's over the picture: only there,
+// and only while the game's pointer shows; where the mouse was declined
+// there is none of the game's to give way to.
+TEST_F(WindowProgramTest, TheSystemPointerGivesWayToTheGamesOverThePictureOnly) {
+  const auto expectSystemPointer = [&](bool shown, const char* where) {
+    // Until it is as it should be, and then a while longer, that a late
+    // change is not missed.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+    while (XvfbTest::SystemPointerShown() != shown && std::chrono::steady_clock::now() < giveUpAt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<bool> seen = XvfbTest::SystemPointerShown();
+    ASSERT_TRUE(seen) << "the display cannot show its pointer's image";
+    EXPECT_EQ(*seen, shown) << where;
+  };
+  const auto pointAt = [&](int x, int y) {
+    ASSERT_EQ(XvfbTest::Run({"xdotool", "mousemove", "--window", window->id, std::to_string(x), std::to_string(y)}), 0);
+  };
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "the mouse in use" : "the mouse declined");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Replay([](Hosts::HeadlessHost&) {}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPicture("system_pointer_title"));
+    const Hosts::WindowLayout layout(Hosts::WindowSize{window->width, window->height});
+    const Hosts::Vga::Rect& picture = layout.Picture();
+    const int middleX = picture.x + picture.width / 2;
+    const int middleY = picture.y + picture.height / 2;
+    // The question hides the game's pointer.
+    ASSERT_NO_FATAL_FAILURE(pointAt(middleX, middleY));
+    ASSERT_NO_FATAL_FAILURE(expectSystemPointer(true, "over the picture at the question"));
+    ASSERT_EQ(Keys({mouse ? "y" : "n"}), 0);
+    // The title's prompt holds the game's pointer on its own cells (row
+    // 25, columns 2 to 30): with the hand there, the game's alone shows.
+    const auto cellX = [](const Hosts::Vga::Rect& shown, int column) {
+      return shown.x + (2 * column - 1) * shown.width / 160;
+    };
+    const int promptY = picture.y + 49 * picture.height / 50;
+    ASSERT_NO_FATAL_FAILURE(pointAt(cellX(picture, 10), promptY));
+    ASSERT_NO_FATAL_FAILURE(expectSystemPointer(!mouse, "over the picture at the title's prompt"));
+    if (mouse) {
+      // Where the hand leaves the prompt's cells the game's pointer waits
+      // at their edge, and the system's shows where the hand is.
+      ASSERT_NO_FATAL_FAILURE(pointAt(middleX + 20, middleY));
+      ASSERT_NO_FATAL_FAILURE(expectSystemPointer(true, "over the picture, outside the prompt's cells"));
+      // A window wider than the picture has bars beside it; there the
+      // system's pointer shows.
+      const int widerWidth = window->width + 200;
+      ASSERT_EQ(XvfbTest::Run({"xdotool", "windowsize", window->id, std::to_string(widerWidth),
+                               std::to_string(window->height)}),
+                0);
+      const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(PictureSeconds);
+      do {
+        window = XvfbTest::WaitForWindow("Zifferon", PictureSeconds);
+        ASSERT_TRUE(window);
+      } while (window->width != widerWidth && std::chrono::steady_clock::now() < giveUpAt);
+      const Hosts::WindowLayout wider(Hosts::WindowSize{window->width, window->height});
+      ASSERT_GT(wider.Picture().x, 20) << "no bar beside the picture";
+      ASSERT_NO_FATAL_FAILURE(pointAt(wider.Picture().x / 2, middleY));
+      ASSERT_NO_FATAL_FAILURE(expectSystemPointer(true, "on the bar beside the picture"));
+      ASSERT_NO_FATAL_FAILURE(pointAt(cellX(wider.Picture(), 10), wider.Picture().y + 49 * wider.Picture().height / 50));
+      ASSERT_NO_FATAL_FAILURE(expectSystemPointer(false, "back over the picture, on the prompt"));
+    }
+    program.reset();
   }
 }
 

@@ -9,7 +9,7 @@ using enum DeviceAction;
 
 DeviceStep FromStarting(DeviceEvent event) {
   switch (event) {
-    case DeviceEvent::Stop: return {Gone, ShutDown};  // no tone played: SDL was never loaded
+    case DeviceEvent::Stop: return {Gone, ShutDown};  // no tone played: the library was never loaded
     case DeviceEvent::Tone:
     case DeviceEvent::Asked: return {Starting, Start};
     case DeviceEvent::Quiet: return {Starting, Wait};
@@ -91,7 +91,7 @@ DeviceStep NextDeviceStep(DeviceState state, DeviceEvent event, double nowSecond
     case Reopening: return FromReopening(event);
     case Gone: break;
   }
-  // Nothing more to do but let SDL go.
+  // Nothing more to do but let the library go.
   return {Gone, ShutDown};
 }
 

@@ -1,12 +1,12 @@
 // The sound host's audio device through its life, as the host's thread sees
 // it: what it does next, from the state the device is in, what the thread
 // has just learnt and the time. The thread only carries the actions out
-// (sound_host.cpp); the decisions are here, with no clock and no SDL.
+// (sound_host.cpp); the decisions are here, with no clock and no sound library.
 //
 // The device opens with the first tone (or when someone asks about it),
 // closes once the speaker has been quiet for a while, and opens again for
 // the next tone. Once it cannot be opened, or stops playing, it is gone:
-// the tones go unheard and SDL is taken down.
+// the tones go unheard and the library is taken down.
 #pragma once
 
 namespace Hosts {
@@ -37,11 +37,11 @@ enum class DeviceAction {
   None,         // look again
   Wait,         // until woken: a tone, a question or the stop
   WaitForQuiet, // until the speaker has been quiet long enough, or woken earlier
-  Start,        // load SDL, bring its audio up and open the device: the first attempt
+  Start,        // load the library, bring its audio up and open the device: the first attempt
   Reopen,
   Close,
   GiveUp,       // the speaker is heard no more; the tones waiting are dropped
-  ShutDown,     // close whatever is open, take SDL down, and end
+  ShutDown,     // close whatever is open, take the library down, and end
 };
 
 struct DeviceStep {

@@ -15,8 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/sdl/sdl_library.h"
-#include "hosts/sound/alsa_messages.h"
+#include "hosts/sound/audio_output.h"
 #include "hosts/sound/device_states.h"
 #include "hosts/sound/note_log.h"
 #include "hosts/sound/sample_clock.h"
@@ -38,8 +37,6 @@ constexpr double StalledSeconds = 0.5;
 // tone's start off rather than leave the sound trailing the game.
 constexpr double LateStartLimitSeconds = 0.08;
 
-void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
-
 // The signals sent to the process, which the terminal host handles on the
 // game's thread; the faults a thread causes itself stay its own.
 sigset_t AsynchronousSignals() {
@@ -51,11 +48,14 @@ sigset_t AsynchronousSignals() {
 
 }  // namespace
 
-// The host's thread does every SDL call: it brings the audio up, opens and
-// closes the device and takes the audio down. The game's thread only hands
+// The host's thread does every call of the sound library's: it brings the
+// audio up, opens and closes the device and takes the audio down. The game's thread only hands
 // tones over; the audio thread renders them.
 struct SoundHost::Player {
-  Player(Pc::Speaker& speakerToPlay, const SoundSettings& wanted) : speaker(speakerToPlay), settings(wanted) {}
+  Player(Pc::Speaker& speakerToPlay, const SoundSettings& wanted)
+      : speaker(speakerToPlay),
+        settings(wanted),
+        output(wanted.library == SoundLibrary::Alsa ? AlsaAudioOutput() : SdlAudioOutput()) {}
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -67,7 +67,8 @@ struct SoundHost::Player {
   // The first attempt's outcome, for those who wait for it: why it failed,
   // or "" when it opened the device.
   void TellFirstAttempt(const std::string& whyNot);
-  // Loads SDL, brings its audio up and opens the device. Returns why not, or "".
+  // Loads the sound library, brings its audio up and opens the device.
+  // Returns why not, or "".
   std::string Start();
   // Opens the device, paused, and sets the audio thread's side up for it,
   // then lets it play. Returns why not, or "".
@@ -85,7 +86,7 @@ struct SoundHost::Player {
   void WaitForFirstAttempt();
 
   // On the audio thread.
-  static void FillBuffer(void* player, std::uint8_t* stream, int bytes);
+  static void FillBuffer(void* player, std::span<std::int16_t> samples);
   void Render(std::span<std::int16_t> samples);
 
   Pc::Speaker& speaker;
@@ -110,12 +111,9 @@ struct SoundHost::Player {
   double quietFromSeconds = -std::numeric_limits<double>::infinity();
 
   // The host's thread's own.
-  const SdlLibrary* sdl = nullptr;
-  SDL_LogOutputFunction previousLogOutput = nullptr;
-  void* previousLogData = nullptr;
-  bool logReplaced = false;
-  bool subsystemUp = false;
-  SDL_AudioDeviceID id = 0;
+  const std::unique_ptr<AudioOutput> output;
+  bool deviceOpen = false;
+  std::string driverName;
   double openedAtSeconds = 0;
 
   std::atomic<double> lastCallbackSeconds{0};
@@ -155,8 +153,8 @@ void SoundHost::Player::Run() {
         changed.wait_for(lock, std::chrono::duration<double>(closeSeconds - nowSeconds));
         break;
       case DeviceAction::Start:
-        // Until a tone is due the program has no use for SDL, and with it
-        // loaded every start would take twice as long.
+        // Until a tone is due the program has no use for the sound
+        // library, and with it loaded every start would take longer.
         lock.unlock();
         firstAttempt = Start();
         lock.lock();
@@ -183,8 +181,8 @@ void SoundHost::Player::Run() {
         if (!firstAttemptOver) TellFirstAttempt("no tone played");
         lock.unlock();
         CloseDevice();
-        // Taking SDL's audio down may wait a tenth of a second for a
-        // driver's thread; here no one waits for it but the host's
+        // Taking the library's audio down may wait a tenth of a second for
+        // a driver's thread; here no one waits for it but the host's
         // destructor.
         ShutDown();
         return;
@@ -205,7 +203,7 @@ void SoundHost::Player::TellFirstAttempt(const std::string& whyNot) {
   firstAttemptOver = true;
   openedAtStart = whyNot.empty();
   if (openedAtStart) {
-    description = std::string("sound: ") + sdl->GetCurrentAudioDriver() + ", " +
+    description = "sound: " + driverName + ", " +
                   std::to_string(static_cast<int>(sampleRateHz)) + " Hz, " + std::to_string(bufferSamples) +
                   "-sample buffers";
     speaker.audible = true;
@@ -216,42 +214,22 @@ void SoundHost::Player::TellFirstAttempt(const std::string& whyNot) {
 }
 
 std::string SoundHost::Player::Start() {
-  sdl = LoadSdl();
-  if (!sdl) return SdlLoadFailure();
-  HoldSdl();
-  // What the libraries say goes to their own hooks, not to standard error,
-  // which is the game's screen too; pointing standard error away instead
-  // would lose whatever the rest of the program writes there meanwhile.
-  DropAlsaMessages();
-  sdl->LogGetOutputFunction(&previousLogOutput, &previousLogData);
-  sdl->LogSetOutputFunction(DiscardLogMessage, nullptr);
-  logReplaced = true;
-  // SDL would take SIGINT and SIGTERM for an event queue no one reads.
-  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zifferon");
-  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return sdl->GetError();
-  subsystemUp = true;
+  const std::string whyNot = output->Start();
+  if (!whyNot.empty()) return whyNot;
+  driverName = output->DriverName();
   return OpenDevice();
 }
 
 std::string SoundHost::Player::OpenDevice() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = settings.sampleRateHz;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(settings.bufferSamples);
-  wanted.callback = FillBuffer;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  // Rendering at the device's own rate spares a resampler between the
-  // callback and the device, which would bunch the callbacks up.
-  id = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (id == 0) return sdl->GetError();
+  AudioFormat obtained;
+  const std::string whyNot =
+      output->Open(AudioFormat{settings.sampleRateHz, settings.bufferSamples}, obtained, FillBuffer, this);
+  if (!whyNot.empty()) return whyNot;
+  deviceOpen = true;
 
-  // No audio thread calls back until the device is unpaused.
-  renderRateHz = obtained.freq;
-  renderLagSeconds = obtained.samples / renderRateHz + CallbackJitterSeconds;
+  // Nothing is rendered until the device plays.
+  renderRateHz = obtained.sampleRateHz;
+  renderLagSeconds = obtained.bufferSamples / renderRateHz + CallbackJitterSeconds;
   clock.emplace(renderRateHz, renderLagSeconds, LateStartLimitSeconds);
   log = NoteLog();
   openedAtSeconds = Pc::MonotonicSeconds();
@@ -260,38 +238,26 @@ std::string SoundHost::Player::OpenDevice() {
     const std::lock_guard lock(mutex);
     ++openings;
     sampleRateHz = renderRateHz;
-    bufferSamples = obtained.samples;
+    bufferSamples = obtained.bufferSamples;
     lagSeconds = renderLagSeconds;
   }
-  sdl->PauseAudioDevice(id, 0);
+  output->Play();
   return "";
 }
 
 void SoundHost::Player::CloseDevice() {
-  if (id == 0) return;
-  // Waits for the audio thread to end.
-  sdl->CloseAudioDevice(id);
-  id = 0;
+  if (!deviceOpen) return;
+  // Waits for the last buffer's rendering to end.
+  output->Close();
+  deviceOpen = false;
 }
 
-void SoundHost::Player::ShutDown() {
-  if (!sdl) return;
-  if (subsystemUp) {
-    sdl->QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemUp = false;
-  }
-  // SDL keeps its hints and the last error until it is quit as a whole,
-  // also when its audio never came up: the leak checker would end the
-  // program with a report.
-  ReleaseSdl();
-  if (logReplaced) sdl->LogSetOutputFunction(previousLogOutput, previousLogData);
-  logReplaced = false;
-}
+void SoundHost::Player::ShutDown() { output->ShutDown(); }
 
 bool SoundHost::Player::Working(double nowSeconds) const {
-  // A device that disappears is stopped by SDL; one whose sound server hangs
-  // just stops asking for samples.
-  return sdl->GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING && nowSeconds - lastCallbackSeconds < StalledSeconds;
+  // A device that disappears is stopped by its library; one whose sound
+  // server hangs just stops asking for samples.
+  return output->Playing() && nowSeconds - lastCallbackSeconds < StalledSeconds;
 }
 
 double SoundHost::Player::QuietCloseSeconds() const {
@@ -329,9 +295,8 @@ void SoundHost::Player::WaitForFirstAttempt() {
   changed.wait(lock, [this] { return firstAttemptOver; });
 }
 
-void SoundHost::Player::FillBuffer(void* player, std::uint8_t* stream, int bytes) {
-  const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-  static_cast<Player*>(player)->Render({reinterpret_cast<std::int16_t*>(stream), count});
+void SoundHost::Player::FillBuffer(void* player, std::span<std::int16_t> samples) {
+  static_cast<Player*>(player)->Render(samples);
 }
 
 void SoundHost::Player::Render(std::span<std::int16_t> samples) {
@@ -360,8 +325,8 @@ void SoundHost::Player::Render(std::span<std::int16_t> samples) {
 SoundHost::SoundHost(Pc::Speaker& speakerToPlay, SoundSettings settings)
     : speaker(speakerToPlay), player(std::make_unique<Player>(speakerToPlay, settings)) {
   speaker.SetListener([this](const Pc::Note& note) { player->Heard(note); });
-  // The host's thread, and the threads SDL starts from it, inherit its
-  // signal mask.
+  // The host's thread, and the threads the sound library starts from it,
+  // inherit its signal mask.
   const sigset_t blocked = AsynchronousSignals();
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);

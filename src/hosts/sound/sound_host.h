@@ -1,4 +1,6 @@
-// The sound host: makes the stand-in PC's speaker heard through SDL's audio.
+// The sound host: makes the stand-in PC's speaker heard on the system's
+// default audio device, through ALSA's library in the terminal and through
+// SDL's audio in the window, which has SDL loaded anyway.
 //
 // One clock: the audio callback maps the device's samples onto the PC's
 // monotonic clock (pc/clock.h), the one the game queues its tones by, so the
@@ -8,7 +10,7 @@
 // either way, and the console's beep goes back to the terminal's bell.
 //
 // The host never keeps the game waiting for the sound library: a thread of
-// its own loads SDL once the first tone is queued, brings its audio up (and
+// its own loads the library once the first tone is queued, brings its audio up (and
 // down again at the end), and closes the device while the speaker is quiet, for an open device's audio thread wakes
 // every buffer even when it has nothing to play. The next tone opens it again
 // and plays whole, the few milliseconds the opening takes late.
@@ -21,7 +23,13 @@
 
 namespace Hosts {
 
+enum class SoundLibrary {
+  Sdl,   // SDL's audio, on whichever driver SDL picks
+  Alsa,  // ALSA's library alone: a few hundred kilobytes, where SDL maps dozens of libraries
+};
+
 struct SoundSettings {
+  SoundLibrary library = SoundLibrary::Sdl;
   int sampleRateHz = 48000;  // a device with another rate is used at its own
   // Short buffers keep a tone close to its due time: 256 samples at 48 kHz
   // are 5.3 ms.
@@ -34,9 +42,10 @@ struct SoundSettings {
 
 class SoundHost {
  public:
-  // Returns at once. The first tone queued has the host's thread load SDL
-  // and open the default audio device meanwhile; it plays the speaker's
-  // tones on it until the host is destroyed. Until then SDL is not loaded.
+  // Returns at once. The first tone queued has the host's thread load the
+  // sound library and open the default audio device meanwhile; it plays the
+  // speaker's tones on it until the host is destroyed. Until then the
+  // library is not loaded.
   // The speaker's audible turns true once the device plays, so that until
   // then the beep is the terminal's bell. Nothing a sound
   // library prints reaches the terminal. Without a device, a sound server or
@@ -69,7 +78,7 @@ class SoundHost {
 
  private:
   Pc::Speaker& speaker;
-  struct Player;  // the host's thread, SDL's side and what the audio thread renders from
+  struct Player;  // the host's thread, the library's side and what the audio thread renders from
   std::unique_ptr<Player> player;
 };
 

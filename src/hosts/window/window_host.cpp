@@ -61,7 +61,7 @@ struct WindowHost::Window {
   WindowLayout layout;
   WindowSize laidOutFor;  // the part of the window's pixels the layout fills
   PictureScaler scaler;
-  std::vector<std::uint32_t> shownPixels;  // a part of the shown picture on its way to the window
+  std::vector<std::uint32_t> shownPixels;  // a row of the shown picture on its way to a window of another layout
   bool redrawAll = true;  // the window's pixels are to be drawn anew
   bool showAgain = false;  // the window's pixels are to be shown again as they are
   NumLockKey numLock;
@@ -216,13 +216,23 @@ void WindowHost::Window::Show(Vga::Rect changed) {
     }
   }
   if (!part.Empty()) {
-    shownPixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
-    scaler.Scale(vga->Pixels(), part, shownPixels.data(), part.width);
     auto* target = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(picture.y + part.y) * surface->pitch +
                    static_cast<std::ptrdiff_t>(picture.x + part.x) * surface->format->BytesPerPixel;
-    sdl->ConvertPixels(part.width, part.height, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4,
-                       surface->format->format, target, surface->pitch);
+    const Uint32 pixelFormat = surface->format->format;
+    if (pixelFormat == SDL_PIXELFORMAT_ARGB8888 || pixelFormat == SDL_PIXELFORMAT_RGB888) {
+      // The picture's own layout (RGB888 is XRGB8888): scaled straight into
+      // the window's pixels, with no copy of the picture on the way.
+      scaler.Scale(vga->Pixels(), part, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
+    } else {
+      // Any other layout a row at a time, converted.
+      shownPixels.resize(static_cast<std::size_t>(part.width));
+      for (int row = 0; row < part.height; ++row) {
+        scaler.Scale(vga->Pixels(), Vga::Rect{part.x, part.y + row, part.width, 1}, shownPixels.data(), part.width);
+        sdl->ConvertPixels(part.width, 1, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4, pixelFormat,
+                           target + static_cast<std::ptrdiff_t>(row) * surface->pitch, surface->pitch);
+      }
+    }
   }
   if (mustLock) sdl->UnlockSurface(surface);
   if (redrawAll || showAgain) {
