@@ -52,10 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The game on a machine of its own, from the journal alone.
   Pc::Rehearse(
       reading.journal,
-      [] {
-        Zifferon::ResetProgramState();
-        Zifferon::RunProgram();
-      },
-      20);
+      [] { Zifferon::RunProgram(); }, 20);
   return 0;
 }

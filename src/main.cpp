@@ -269,6 +269,9 @@ int main(int argc, char** argv) {
       JournalChoice.replayPath = argv[++i];
     } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
       JournalChoice.recordPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--replay") == 0 || std::strcmp(argv[i], "--record") == 0) {
+      std::fprintf(stderr, "zifferon: %s needs the journal's FILE; %s", argv[i], Usage().c_str());
+      return 2;
     } else {
       std::fprintf(stderr, "zifferon: unknown argument '%s'; %s", argv[i], Usage().c_str());
       return 2;

@@ -66,6 +66,19 @@ TEST(CommandLine, TheHostsThatWriteToStandardOutputReportAWriteThatFailed) {
   EXPECT_EQ(run.standardError, "zifferon: write error: Input/output error\n");
 }
 
+// The journal's options name their file; without it the program says so.
+TEST(CommandLine, TheJournalsOptionsWithoutAFileSayWhatIsMissing) {
+  for (const char* option : {"--replay", "--record"}) {
+    SCOPED_TRACE(option);
+    const PlainRun run = RunWithStreams(ZIFFERON_BINARY, {"--mute", option}, StandardInput::DevNull,
+                                        StandardOutput::Pipe);
+    EXPECT_TRUE(WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == 2) << run.waitStatus;
+    EXPECT_EQ(run.standardError.rfind(std::string("zifferon: ") + option + " needs the journal's FILE; usage: ", 0),
+              0u)
+        << run.standardError;
+  }
+}
+
 TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
   // The run has neither DISPLAY nor WAYLAND_DISPLAY, unless the case names
   // one; a program that plays on unseen is stopped after a while.

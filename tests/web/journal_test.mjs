@@ -144,3 +144,36 @@ test('after the quit, the page starts a new game, also after a reload', async ()
   assert.equal(await page.evaluate(() => document.getElementById('journal-note').textContent), '');
   assert.deepEqual(errors, []);
 });
+
+// A journal dropped onto the page plays back as one picked does.
+test('a journal dropped onto the page is played back to its last screen', async () => {
+  const fixture = new URL('../fixtures/journal/terminal_round.journal', import.meta.url).pathname;
+  const bytes = [...readFileSync(fixture)];
+  const { page, errors } = await openPage();
+  await expectText(page, 5, 5, ' Do you want to use the');
+  const dropped = await page.evaluateHandle((data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], 'round.journal'));
+    return transfer;
+  }, bytes);
+  await page.dispatchEvent('#screen', 'drop', { dataTransfer: dropped });
+  await expectText(page, 25, 61, 'Another Round?');
+  assert.deepEqual(errors, []);
+});
+
+// A kept journal that cannot resume: a new game, the line that says why,
+// and the journal kept beside under .bad.
+test('a broken journal in the storage is set aside and a new game starts', async () => {
+  const broken = btoa('ZIFFJRNL' + '\x05Sjunk\x00\x00');
+  const { page, errors } = await openPage(undefined, {
+    initScript: `if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('zifferon-journal-1', '${broken}');
+    }`,
+  });
+  await expectText(page, 5, 5, ' Do you want to use the');
+  await page.waitForFunction(() => /^A new game: the last one cannot resume, /.test(
+    document.getElementById('journal-note').textContent));
+  assert.equal(await page.evaluate(() => localStorage.getItem('zifferon-journal-1.bad')), broken);
+  assert.deepEqual(errors, []);
+});
