@@ -97,7 +97,7 @@ TEST(CommandLine, WindowWithoutADisplayEndsWithAMessage) {
     SCOPED_TRACE(c.name);
     // A sanitizer build excuses what the display's libraries keep to the end.
     std::vector<std::string> command = {"60", "/usr/bin/env",
-                                        std::string("LSAN_OPTIONS=suppressions=") + ZIFFERON_LEAK_SUPPRESSIONS,
+                                        "LSAN_OPTIONS=suppressions=" ZIFFERON_LEAK_SUPPRESSIONS,
                                         ZIFFERON_BINARY, "--window", "--mute"};
     if (c.display) command.insert(command.begin() + 3, std::string("DISPLAY=") + c.display);
     const PlainRun run = RunWithStreams("/usr/bin/timeout", command, StandardInput::DevNull, StandardOutput::Pipe);
