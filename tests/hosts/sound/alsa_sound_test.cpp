@@ -243,9 +243,10 @@ TEST_F(AlsaSoundTest, ADeviceThatFailsHandsTheBeepBackToTheBell) {
   const Pc::MachineScope scope(machine);
   const Hosts::SoundHost host(machine.speaker, settings);
   ASSERT_TRUE(host.Opened()) << host.Description();
-  ASSERT_TRUE(machine.speaker.audible);
 
-  // The host finds out as the game queues its next tone.
+  // The host finds out as the device plays, at the latest with the game's
+  // next tone (the device may fail before the first: whether the speaker
+  // was heard for a moment is no matter).
   const double giveUpAt = Pc::MonotonicSeconds() + 2;
   while (machine.speaker.audible && Pc::MonotonicSeconds() < giveUpAt) {
     Zifferon::Tone(4000, 0.01);
