@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -340,6 +344,12 @@ WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
   machine.host = this;
   // A window always has a mouse.
   machine.mouse.Install(true);
+#if defined(__GLIBC__)
+  // Opening the display and the window leaves megabytes freed inside the
+  // heap (a journal read whole raises glibc's bounds for giving memory
+  // back): given back now, it is not kept resident for the whole game.
+  malloc_trim(0);
+#endif
 }
 
 WindowHost::~WindowHost() {
