@@ -1,6 +1,7 @@
 #include "hosts/vga/picture_scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Hosts {
@@ -92,7 +93,24 @@ Vga::Rect PictureScaler::ShownPart(Vga::Rect picturePart) const {
 
 void PictureScaler::Scale(std::span<const std::uint32_t> picture, Vga::Rect part, std::uint32_t* out,
                           int pitchPixels) const {
-  const auto pixel = [&](int x, int y) { return picture[static_cast<std::size_t>(y * Vga::PictureWidth + x)]; };
+  ScaleFrom([&](int x, int y) { return picture[static_cast<std::size_t>(y * Vga::PictureWidth + x)]; }, part, out,
+            pitchPixels);
+}
+
+void PictureScaler::Scale(std::span<const std::uint8_t> colors, Vga::Rect part, std::uint32_t* out,
+                          int pitchPixels) const {
+  static const std::array<std::uint32_t, 16> palette = [] {
+    std::array<std::uint32_t, 16> pixels{};
+    for (int color = 0; color < 16; ++color) pixels[static_cast<std::size_t>(color)] = Vga::PixelOf(color);
+    return pixels;
+  }();
+  ScaleFrom(
+      [&](int x, int y) { return palette[colors[static_cast<std::size_t>(y * Vga::PictureWidth + x)] & 0x0F]; },
+      part, out, pitchPixels);
+}
+
+template <typename PixelAt>
+void PictureScaler::ScaleFrom(const PixelAt& pixel, Vga::Rect part, std::uint32_t* out, int pitchPixels) const {
   for (int y = 0; y < part.height; ++y) {
     const Tap& row = rows[static_cast<std::size_t>(part.y + y)];
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitchPixels;
