@@ -1,6 +1,7 @@
 #include "hosts/vga/picture_scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Hosts {
@@ -92,12 +93,42 @@ Vga::Rect PictureScaler::ShownPart(Vga::Rect picturePart) const {
 
 void PictureScaler::Scale(std::span<const std::uint32_t> picture, Vga::Rect part, std::uint32_t* out,
                           int pitchPixels) const {
-  const auto pixel = [&](int x, int y) { return picture[static_cast<std::size_t>(y * Vga::PictureWidth + x)]; };
+  ScaleFrom([&](int x, int y) { return picture[static_cast<std::size_t>(y * Vga::PictureWidth + x)]; }, part, out,
+            pitchPixels);
+}
+
+void PictureScaler::Scale(std::span<const std::uint8_t> colors, Vga::Rect part, std::uint32_t* out,
+                          int pitchPixels) const {
+  static const std::array<std::uint32_t, 16> palette = [] {
+    std::array<std::uint32_t, 16> pixels{};
+    for (int color = 0; color < 16; ++color) pixels[static_cast<std::size_t>(color)] = Vga::PixelOf(color);
+    return pixels;
+  }();
+  ScaleFrom(
+      [&](int x, int y) { return palette[colors[static_cast<std::size_t>(y * Vga::PictureWidth + x)] & 0x0F]; },
+      part, out, pitchPixels);
+}
+
+template <typename PixelAt>
+void PictureScaler::ScaleFrom(const PixelAt& pixel, Vga::Rect part, std::uint32_t* out, int pitchPixels) const {
+  const auto sameTap = [](const Tap& a, const Tap& b) {
+    return a.first == b.first && a.second == b.second && a.weight == b.weight;
+  };
   for (int y = 0; y < part.height; ++y) {
     const Tap& row = rows[static_cast<std::size_t>(part.y + y)];
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    // Enlarged, most shown rows repeat the one above, and most shown pixels
+    // the one before: copied, not worked out again.
+    if (y > 0 && sameTap(row, rows[static_cast<std::size_t>(part.y + y - 1)])) {
+      std::copy(line - pitchPixels, line - pitchPixels + part.width, line);
+      continue;
+    }
     for (int x = 0; x < part.width; ++x) {
       const Tap& column = columns[static_cast<std::size_t>(part.x + x)];
+      if (x > 0 && sameTap(column, columns[static_cast<std::size_t>(part.x + x - 1)])) {
+        line[x] = line[x - 1];
+        continue;
+      }
       const std::uint32_t upper = Blend(pixel(column.first, row.first), pixel(column.second, row.first), column.weight);
       if (row.weight == 0) {
         line[x] = upper;

@@ -29,6 +29,8 @@ class PictureScaler {
   // pixels (PictureWidth x PictureHeight, 0xFFRRGGBB), into out, row by
   // row, pitchPixels apart.
   void Scale(std::span<const std::uint32_t> picture, Vga::Rect part, std::uint32_t* out, int pitchPixels) const;
+  // The same from the picture's PC colours (TextRenderer::Colors).
+  void Scale(std::span<const std::uint8_t> colors, Vga::Rect part, std::uint32_t* out, int pitchPixels) const;
 
  private:
   // For one shown pixel along an axis: the two picture pixels it blends and
@@ -39,6 +41,8 @@ class PictureScaler {
     int weight = 0;
   };
   static std::vector<Tap> TapsFor(int pictureSize, int shownSize);
+  template <typename PixelAt>
+  void ScaleFrom(const PixelAt& pixel, Vga::Rect part, std::uint32_t* out, int pitchPixels) const;
 
   std::vector<Tap> columns;
   std::vector<Tap> rows;

@@ -54,7 +54,13 @@ VirtualPixel VirtualPixelAt(int pictureX, int pictureY) {
 }
 
 TextRenderer::TextRenderer(const Font& cellFont)
-    : font(cellFont), pixels(static_cast<std::size_t>(PictureWidth * PictureHeight), PixelOf(0)) {}
+    : font(cellFont), colors(static_cast<std::size_t>(PictureWidth * PictureHeight), 0) {}
+
+std::vector<std::uint32_t> TextRenderer::Pixels() const {
+  std::vector<std::uint32_t> pixels(colors.size());
+  std::transform(colors.begin(), colors.end(), pixels.begin(), [](std::uint8_t color) { return PixelOf(color); });
+  return pixels;
+}
 
 Rect TextRenderer::Draw(const Pc::TextScreen& screen, const std::optional<Pc::TextPointer>& pointer,
                         bool cursorOn) {
@@ -105,11 +111,11 @@ Rect TextRenderer::Refresh(int row, int column, const DrawnCell& look, bool alwa
 
 void TextRenderer::DrawCell(int row, int column, const DrawnCell& look) {
   const Rect at = CellRect(row, column);
-  const std::uint32_t foreground = PixelOf(look.cell.Foreground());
-  const std::uint32_t background = PixelOf(look.cell.Background());
+  const auto foreground = static_cast<std::uint8_t>(look.cell.Foreground());
+  const auto background = static_cast<std::uint8_t>(look.cell.Background());
   const std::uint8_t code = look.cell.character;
   for (int line = 0; line < CellHeight; ++line) {
-    std::uint32_t* out = &pixels[static_cast<std::size_t>((at.y + line) * PictureWidth + at.x)];
+    std::uint8_t* out = &colors[static_cast<std::size_t>((at.y + line) * PictureWidth + at.x)];
     if (line >= look.cursor.top && line <= look.cursor.bottom) {
       std::fill(out, out + CellWidth, foreground);
       continue;
@@ -121,9 +127,9 @@ void TextRenderer::DrawCell(int row, int column, const DrawnCell& look) {
 
 void TextRenderer::DrawBand(int color) {
   bandColor = color;
-  const std::uint32_t pixel = PixelOf(color);
+  const auto pixel = static_cast<std::uint8_t>(color);
   for (int y = 0; y < PictureHeight; ++y) {
-    std::uint32_t* line = &pixels[static_cast<std::size_t>(y * PictureWidth)];
+    std::uint8_t* line = &colors[static_cast<std::size_t>(y * PictureWidth)];
     if (y < BorderHeight || y >= BorderHeight + ScreenHeight) {
       std::fill(line, line + PictureWidth, pixel);
     } else {
@@ -137,7 +143,7 @@ std::vector<std::uint32_t> RenderScreen(const Font& font, const Pc::TextScreen& 
                                         const std::optional<Pc::TextPointer>& pointer, bool cursorOn) {
   TextRenderer renderer(font);
   renderer.Draw(screen, pointer, cursorOn);
-  return {renderer.Pixels().begin(), renderer.Pixels().end()};
+  return renderer.Pixels();
 }
 
 }  // namespace Hosts::Vga

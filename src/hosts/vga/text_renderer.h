@@ -7,7 +7,7 @@
 //   Hosts::Vga::TextRenderer renderer(font);           // psf_font.h, font_file.h
 //   const Rect changed = renderer.Draw(machine.screen, machine.mouse.PointerOn(machine.screen),
 //                                      Hosts::Vga::CursorBlinkOn(Pc::MonotonicSeconds()));
-//   ... copy renderer.Pixels() (or only the changed rectangle) to the display.
+//   ... copy renderer.Colors() (or only the changed rectangle) to the display.
 #pragma once
 
 #include <array>
@@ -88,8 +88,12 @@ class TextRenderer {
   // that drawing the changes comes to drawing it whole).
   void Forget() { drawnEverything = false; }
 
-  std::span<const std::uint32_t> Pixels() const { return pixels; }
-  std::uint32_t PixelAt(int x, int y) const { return pixels[static_cast<std::size_t>(y * PictureWidth + x)]; }
+  // The picture's PC colour (0-15) at each pixel, row by row, top first: a
+  // quarter of the memory its pixels would take (PixelOf gives them).
+  std::span<const std::uint8_t> Colors() const { return colors; }
+  std::uint32_t PixelAt(int x, int y) const { return PixelOf(colors[static_cast<std::size_t>(y * PictureWidth + x)]); }
+  // The picture's pixels, copied out.
+  std::vector<std::uint32_t> Pixels() const;
 
  private:
   struct DrawnCell {
@@ -104,7 +108,7 @@ class TextRenderer {
   void DrawBand(int color);
 
   Font font;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> colors;
   std::array<DrawnCell, Pc::TextScreen::Rows * Pc::TextScreen::Columns> drawn{};
   int bandColor = 0;
   bool drawnEverything = false;

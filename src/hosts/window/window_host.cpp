@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -223,12 +227,12 @@ void WindowHost::Window::Show(Vga::Rect changed) {
     if (pixelFormat == SDL_PIXELFORMAT_ARGB8888 || pixelFormat == SDL_PIXELFORMAT_RGB888) {
       // The picture's own layout (RGB888 is XRGB8888): scaled straight into
       // the window's pixels, with no copy of the picture on the way.
-      scaler.Scale(vga->Pixels(), part, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
+      scaler.Scale(vga->Colors(), part, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
     } else {
       // Any other layout a row at a time, converted.
       shownPixels.resize(static_cast<std::size_t>(part.width));
       for (int row = 0; row < part.height; ++row) {
-        scaler.Scale(vga->Pixels(), Vga::Rect{part.x, part.y + row, part.width, 1}, shownPixels.data(), part.width);
+        scaler.Scale(vga->Colors(), Vga::Rect{part.x, part.y + row, part.width, 1}, shownPixels.data(), part.width);
         sdl->ConvertPixels(part.width, 1, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4, pixelFormat,
                            target + static_cast<std::ptrdiff_t>(row) * surface->pitch, surface->pitch);
       }
@@ -340,6 +344,12 @@ WindowHost::WindowHost(Pc::Machine& pcMachine, const WindowSettings& settings)
   machine.host = this;
   // A window always has a mouse.
   machine.mouse.Install(true);
+#if defined(__GLIBC__)
+  // Opening the display and the window leaves megabytes freed inside the
+  // heap (a journal read whole raises glibc's bounds for giving memory
+  // back): given back now, it is not kept resident for the whole game.
+  malloc_trim(0);
+#endif
 }
 
 WindowHost::~WindowHost() {

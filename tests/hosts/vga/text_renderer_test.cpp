@@ -201,8 +201,7 @@ TEST(TextRendererTest, RedrawsOnlyWhatChanged) {
   picture.Forget();
   EXPECT_EQ(picture.Draw(screen, moved, true), whole);
 
-  EXPECT_EQ(Hosts::Vga::RenderScreen(ConsoleFont(), screen, moved, true),
-            std::vector<std::uint32_t>(picture.Pixels().begin(), picture.Pixels().end()));
+  EXPECT_EQ(Hosts::Vga::RenderScreen(ConsoleFont(), screen, moved, true), picture.Pixels());
 }
 
 TEST(TextRendererTest, PicturePixelsToTheDriversVirtualPixels) {

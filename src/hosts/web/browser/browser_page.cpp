@@ -105,7 +105,7 @@ void BrowserPage::ShowAt(int widthPixels, int heightPixels) {
 }
 
 void BrowserPage::ShownPixels(Vga::Rect part, std::uint32_t* out) const {
-  scaler.Scale(renderer->Pixels(), part, out, part.width);
+  scaler.Scale(renderer->Colors(), part, out, part.width);
   // 0xFFRRGGBB words to the canvas's bytes red, green, blue, alpha.
   for (long i = 0, count = static_cast<long>(part.width) * part.height; i < count; ++i, ++out) {
     const std::uint32_t p = *out;
