@@ -1,11 +1,15 @@
-# Configures and builds a release build of the game in a scratch folder,
-# and fails when it looked for a library only the tests or the benchmarks
-# use, or used a file of the system that the packages of
+# Configures a release build of the game in a scratch folder, and fails
+# when it looked for a library only the tests or the benchmarks use, or
+# would use a file of the system that the packages of
 # `scripts/install-deps build` do not bring (themselves or through their
-# dependencies): a program or library the configuration found, a header
-# the compiler read, a file a build command names. So `make build` builds
+# dependencies): a program or library the configuration found, a file a
+# build command names, a header the compiler read. So `make build` builds
 # on a machine with only those installed.
-# Run as: cmake -DSOURCE_DIR=<project> -DSCRATCH_DIR=<folder> -P release_needs.cmake
+#
+# The headers are those the compiler read for the same objects in the
+# build this runs in (BUILD_DIR, built with the same sources and options
+# and the tests on): the program's code is not compiled a second time.
+# Run as: cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<built tree> -DSCRATCH_DIR=<folder> -P release_needs.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The packages of each purpose, from the installer itself.
@@ -38,18 +42,33 @@ if(looked_for)
   message(FATAL_ERROR "The release build looks for test or benchmark libraries:\n  ${found_list}")
 endif()
 
-# Two compilers at a time: the other tests run meanwhile.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${SCRATCH_DIR} --parallel 2
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# The program's objects, as the release build would compile them.
+file(READ ${SCRATCH_DIR}/build.ninja commands)
+string(REGEX MATCHALL "\nbuild CMakeFiles/[^ :\n]+\\.o:" object_rules "${commands}")
+set(objects "")
+foreach(rule IN LISTS object_rules)
+  string(REGEX REPLACE "^\nbuild (.*):$" "\\1" object "${rule}")
+  list(APPEND objects ${object})
+endforeach()
+if(NOT objects)
+  message(FATAL_ERROR "The release build names no object files in ${SCRATCH_DIR}/build.ninja")
+endif()
+execute_process(COMMAND ninja -C ${BUILD_DIR} -t deps ${objects}
+                RESULT_VARIABLE status OUTPUT_VARIABLE read_files ERROR_VARIABLE error)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "The release build does not build:\n${output}")
+  message(FATAL_ERROR "The build in ${BUILD_DIR} does not have the release build's objects: ${error}")
+endif()
+string(REGEX MATCHALL "[^\n]+: #deps [0-9]+[^\n]*\\(VALID\\)" compiled "${read_files}")
+list(LENGTH objects object_count)
+list(LENGTH compiled compiled_count)
+if(NOT compiled_count EQUAL object_count)
+  message(FATAL_ERROR "${BUILD_DIR} has compiled ${compiled_count} of the release build's ${object_count} "
+                      "objects: build it first")
 endif()
 
 # Every file of the system the build used.
 file(STRINGS ${SCRATCH_DIR}/CMakeCache.txt cached_paths REGEX ":(FILEPATH|PATH|STRING)=/")
 list(TRANSFORM cached_paths REPLACE "^[^=]*=" "")
-execute_process(COMMAND ninja -C ${SCRATCH_DIR} -t deps OUTPUT_VARIABLE read_files)
-file(READ ${SCRATCH_DIR}/build.ninja commands)
 string(REGEX MATCHALL "/usr/[^ \t\n:;\"'$]+" named_files "${read_files}\n${commands}")
 set(used_files "")
 foreach(path IN LISTS cached_paths named_files)
