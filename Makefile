@@ -26,16 +26,21 @@ TEST_TIME_LIMIT ?= 60m
 
 deps:
 	@scripts/install-deps build
+# Emscripten's system libraries are part of what the page's build needs:
+# built once for each machine, as a package would be installed.
 deps-web:
 	@scripts/install-deps web
+	@scripts/emscripten-libraries
 deps-web-test:
 	@scripts/install-deps web-test
+	@scripts/emscripten-libraries
 deps-deb:
 	@scripts/install-deps deb
 deps-bench:
 	@scripts/install-deps bench
 deps-test:
 	@scripts/install-deps test
+	@scripts/emscripten-libraries
 
 build: deps
 	@cmake --preset release >/dev/null
@@ -63,7 +68,8 @@ test-steps:
 
 # Only the unit test program is built, and it runs in one process: no
 # program in a pseudo-terminal or on a virtual display, no sanitizers.
-unit: deps-test
+unit:
+	@scripts/install-deps test
 	@cmake --preset ci-release >/dev/null
 	@cmake --build --preset ci-release -j $(JOBS) --target zifferon_tests
 	@./build/ci-release/tests/zifferon_tests --gtest_brief=1

@@ -27,7 +27,8 @@ add_executable(zifferon_page_icons ${CMAKE_SOURCE_DIR}/tools/page_icons.cpp ${CM
 target_include_directories(zifferon_page_icons PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(zifferon_page_icons PRIVATE zifferon_game zifferon_headless zifferon_vga)
 set_target_properties(zifferon_page_icons PROPERTIES SUFFIX .js)
-target_link_options(zifferon_page_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH
+# The page's allocator too: one allocator fewer for emscripten to build.
+target_link_options(zifferon_page_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   # Node's own fetch cannot read a file: the program is read and compiled at once.
   -sWASM_ASYNC_COMPILATION=0)
 set(page_icons ${CMAKE_BINARY_DIR}/page-files/icon-192.png ${CMAKE_BINARY_DIR}/page-files/icon-512.png)
