@@ -16,12 +16,12 @@ namespace {
 using Hosts::MouseSetup;
 using Zifferon::ProgramState;
 
-struct Outcome {
+struct RunOutcome {
   ProgramState state;
   std::vector<std::string> screen;  // each row's characters, then its colours
 };
 
-Outcome RunOnNewMachine(MouseSetup mouse, const std::string& keys) {
+RunOutcome RunOnNewMachine(MouseSetup mouse, const std::string& keys) {
   Pc::Machine machine;
   Hosts::HeadlessHost host(machine, mouse);
   Pc::MachineScope scope(machine);
@@ -31,7 +31,7 @@ Outcome RunOnNewMachine(MouseSetup mouse, const std::string& keys) {
   } catch (const Hosts::ScriptSpent&) {
   } catch (const Pc::ProgramExit&) {
   }
-  Outcome outcome{Zifferon::State, {}};
+  RunOutcome outcome{Zifferon::State, {}};
   for (int row = 1; row <= 25; ++row)
     outcome.screen.push_back(GamePlay::PictureRow(host, row) + " | " + GamePlay::ColourRow(host, row));
   return outcome;
@@ -49,7 +49,7 @@ TEST(RestartTest, ARunAfterAGameLeftHalfwayPlaysAsTheFirstRunOfTheProgram) {
   // Ann against the computer, up to her first guess: the round screen shows
   // the game's number and the hidden number is drawn.
   const std::string firstGuess = " \r" "1" "Ann\r" "y" "n";
-  const Outcome first = RunOnNewMachine(MouseSetup::None, firstGuess);
+  const RunOutcome first = RunOnNewMachine(MouseSetup::None, firstGuess);
   ASSERT_EQ(first.state.game.AttemptNumber, 1) << "not at Ann's first guess";
 
   // With the mouse in use, on the same number: Bea solves at her second
@@ -57,7 +57,7 @@ TEST(RestartTest, ARunAfterAGameLeftHalfwayPlaysAsTheFirstRunOfTheProgram) {
   // round starts and Bea has typed half a guess.
   const std::string busyStart = "y \r" "1" "Bea\r" "y" "y";
   const std::string hidden = RunOnNewMachine(MouseSetup::Mouse, busyStart).state.game.HiddenNumber;
-  const Outcome busy =
+  const RunOutcome busy =
       RunOnNewMachine(MouseSetup::Mouse, busyStart + GamePlay::SolveAtAttempt(hidden, 2) + " " "y" "98");
   ASSERT_EQ(busy.state.game.RoundNumber, 2);
   ASSERT_GT(busy.state.game.ComputerTotal, 0);
@@ -69,7 +69,7 @@ TEST(RestartTest, ARunAfterAGameLeftHalfwayPlaysAsTheFirstRunOfTheProgram) {
   EXPECT_FALSE(busy.state.computer == fresh.computer);
   EXPECT_FALSE(busy.state.app == fresh.app);
 
-  const Outcome again = RunOnNewMachine(MouseSetup::None, firstGuess);
+  const RunOutcome again = RunOnNewMachine(MouseSetup::None, firstGuess);
   ExpectSameParts(again.state, first.state);
   EXPECT_EQ(again.screen, first.screen);
 }

@@ -133,7 +133,7 @@ TEST_F(MachineWaitTest, KeysByPlaceAreTypedWithTheMachinesLockToggles) {
 }
 
 // A journal sees every take; a replay puts its own in place of the host's.
-class Journal final : public Pc::TakeListener {
+class TakeRecorder final : public Pc::TakeListener {
  public:
   void Taking(Pc::Take& take) override {
     if (take.HandsOver()) seen.push_back(take);
@@ -149,7 +149,7 @@ class Journal final : public Pc::TakeListener {
 };
 
 TEST_F(MachineWaitTest, AListenerSeesEachTakeAndMayPutAnotherInItsPlace) {
-  Journal journal;
+  TakeRecorder journal;
   machine.takeListener = &journal;
   machine.input.Typed(BiosKey{'a', 30});
   machine.WaitForInput();

@@ -15,15 +15,15 @@ namespace {
 
 constexpr double SampleRateHz = 48000;
 
-struct Tone {
+struct ScheduledTone {
   double frequencyHz = 0;
   double ticks = 0;
 };
 
 // The notes the speaker schedules for tones queued one after another at once.
-std::vector<Pc::Note> Schedule(std::initializer_list<Tone> tones, double nowSeconds = 0) {
+std::vector<Pc::Note> Schedule(std::initializer_list<ScheduledTone> tones, double nowSeconds = 0) {
   Pc::Speaker speaker;
-  for (const Tone& tone : tones) speaker.Queue(tone.frequencyHz, tone.ticks, nowSeconds);
+  for (const ScheduledTone& tone : tones) speaker.Queue(tone.frequencyHz, tone.ticks, nowSeconds);
   return speaker.Schedule(nowSeconds);
 }
 
@@ -42,7 +42,7 @@ TEST(SynthTest, RendersEachCueAtItsPitchForExactlyItsLength) {
   };
   struct Case {
     const char* cue;
-    std::initializer_list<Tone> tones;
+    std::initializer_list<ScheduledTone> tones;
     std::vector<Part> parts;
   };
   // Lengths at 48 kHz from time 0: a tone holds the samples whose times lie
