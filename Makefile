@@ -2,8 +2,9 @@
 # (scripts/install-deps lists the packages of each):
 # make run   builds a release build and starts the game
 # make test  builds and runs every test (also under AddressSanitizer and
-#            UndefinedBehaviorSanitizer, and a short fuzzing run of the
-#            terminal input decoding and of the console font reader),
+#            UndefinedBehaviorSanitizer, built with clang, and a short
+#            fuzzing run of the terminal input decoding, the console font
+#            reader and the journal's reader, FUZZ_SECONDS each),
 #            within TEST_TIME_LIMIT as a whole
 # make unit  builds and runs the unit tests alone, in the release build of
 #            make test: the loop of a few seconds while changing the game
@@ -23,6 +24,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # A hang fails the test run with a message, well before a CI job's own
 # limit (90 minutes); each test has a time-out of its own besides.
 TEST_TIME_LIMIT ?= 60m
+
+# How long each fuzz target runs in make test, in seconds: a quick check
+# that the readers still take any input; give it minutes for a real search.
+FUZZ_SECONDS ?= 10
 
 deps:
 	@scripts/install-deps build
@@ -62,7 +67,7 @@ test-steps:
 	cmake --preset ci-sanitize
 	cmake --build --preset ci-sanitize -j $(JOBS)
 	ctest --preset ci-sanitize
-	cmake --preset ci-fuzz
+	cmake --preset ci-fuzz -DZIFFERON_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset ci-fuzz
 	ctest --preset ci-fuzz
 

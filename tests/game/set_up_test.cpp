@@ -21,7 +21,7 @@ class SetUpTest : public Testing::GameTest {
     MouseDetect();
     ASSERT_TRUE(Input.MouseEnabled);
   }
-  Ended SetUp(const std::string& keys) {
+  Ended PlaySetUp(const std::string& keys) {
     Host().Keys(keys);
     return Run(SetUpGame);
   }
@@ -57,7 +57,7 @@ TEST_F(SetUpTest, AnswersByKeysSetTheGameState) {
     Game.ComputerTotal = 99;
     Game.PlayerTotals = {0, 5, 6, 7, 8, 9};
     Game.RoundNumber = 4;
-    ASSERT_EQ(SetUp(c.keys), Ended::Returned) << c.keys;
+    ASSERT_EQ(PlaySetUp(c.keys), Ended::Returned) << c.keys;
     EXPECT_FALSE(Host().ScriptLeft()) << c.keys;
     EXPECT_EQ(Game.NumPlayers, c.players) << c.keys;
     EXPECT_EQ(Game.ComputerPlays, c.computerPlays) << c.keys;
@@ -70,7 +70,7 @@ TEST_F(SetUpTest, AnswersByKeysSetTheGameState) {
 }
 
 TEST_F(SetUpTest, DialogsWithoutTheMouse) {
-  ASSERT_EQ(SetUp(""), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp(""), Ended::ScriptSpent);
   EXPECT_EQ(Char(12, 32), 201);
   EXPECT_EQ(Fg(12, 32), 2);
   EXPECT_EQ(Char(16, 54), 188);
@@ -84,7 +84,7 @@ TEST_F(SetUpTest, DialogsWithoutTheMouse) {
   EXPECT_EQ(Fg(14, 52), 13);
 
   Restart(MouseSetup::None);
-  ASSERT_EQ(SetUp("2" "Al\rBo\r"), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp("2" "Al\rBo\r"), Ended::ScriptSpent);
   EXPECT_EQ(Char(20, 42), 201);  // rows N + 18 to N + 20
   EXPECT_EQ(Char(22, 66), 188);
   EXPECT_EQ(Fg(20, 42), 2);
@@ -93,7 +93,7 @@ TEST_F(SetUpTest, DialogsWithoutTheMouse) {
   EXPECT_EQ(Fg(21, 62), 12);
 
   Restart(MouseSetup::None);
-  ASSERT_EQ(SetUp("1" "Al\r" "y"), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp("1" "Al\r" "y"), Ended::ScriptSpent);
   EXPECT_EQ(Char(20, 40), 201);
   EXPECT_EQ(Char(22, 79), 188);
   EXPECT_EQ(Fg(20, 40), 3);
@@ -161,7 +161,7 @@ TEST_F(SetUpTest, ClicksOnTheLettersAnswerYesOrNo) {
 }
 
 TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
-  ASSERT_EQ(SetUp("4" "Ann\r" "\r" "\x1b\r" "        \r" "Carl\r"), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp("4" "Ann\r" "\r" "\x1b\r" "        \r" "Carl\r"), Ended::ScriptSpent);
   EXPECT_EQ(Char(15, 34), 201);
   EXPECT_EQ(Fg(15, 34), 5);
   EXPECT_EQ(Char(23, 57), 188);  // bottom edge on row N + 19
@@ -186,7 +186,7 @@ TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
 
   // An empty name keeps the same field waiting; the next does not appear.
   Restart(MouseSetup::None);
-  ASSERT_EQ(SetUp("2" "Ann\r" "\r"), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp("2" "Ann\r" "\r"), Ended::ScriptSpent);
   EXPECT_EQ(Bg(19, 42), 7);
   EXPECT_EQ(Text(19, 42, 8), "        ");
   EXPECT_EQ(Bg(20, 42), 0);
@@ -194,8 +194,8 @@ TEST_F(SetUpTest, EveryPlayerNamesInTurnAndAnEmptyNameIsAskedAgain) {
 
   // A second game asks for every name again.
   Restart(MouseSetup::None);
-  ASSERT_EQ(SetUp("2" "Ann\rBob\r" "n"), Ended::Returned);
-  ASSERT_EQ(SetUp("1"), Ended::ScriptSpent);
+  ASSERT_EQ(PlaySetUp("2" "Ann\rBob\r" "n"), Ended::Returned);
+  ASSERT_EQ(PlaySetUp("1"), Ended::ScriptSpent);
   EXPECT_EQ(Game.PlayerNames, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(Text(18, 42, 8), "        ");
 }

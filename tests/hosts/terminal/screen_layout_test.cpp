@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,7 +61,9 @@ TEST(ScreenLayoutTest, ClicksLandOnTheCellShownOrTheNearestEdge) {
 // Each cell of the part drawn on is either a PC cell, which a click gives
 // back, or in exactly one span of the border.
 TEST(ScreenLayoutTest, EveryCellDrawnIsAShownCellOrTheBorderOnce) {
-  for (const auto& [rows, columns] : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}, {24, 320}, {150, 81}}) {
+  for (const std::pair<int, int>& size : {std::pair{25, 80}, {24, 80}, {40, 120}, {31, 97}, {24, 320}, {150, 81}}) {
+    const int rows = size.first;
+    const int columns = size.second;
     const ScreenLayout layout(rows, columns);
     std::vector<int> drawn(static_cast<std::size_t>(rows * columns));
     const auto draw = [&](int y, int x) { ++drawn[static_cast<std::size_t>(y * columns + x)]; };
