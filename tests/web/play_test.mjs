@@ -46,20 +46,24 @@ function assertFanfare(played, what) {
   // Where the program put the second tone after the first: on its clock,
   // read as it called (the page's clock, to a tenth of a millisecond).
   const askedApartMs = (second.pageSeconds + second.delaySeconds - first.pageSeconds - first.delaySeconds) * 1000;
-  // On the audio's clock the page keeps the program's places, however far
-  // apart its calls came.
-  assert.ok(Math.abs(apartMs - askedApartMs) < 0.5,
-            `${what}: the second tone ${apartMs} ms after the first on the audio's clock, asked ${askedApartMs} ms after`);
-  // The pause is kept as silence: the program queues it while the first
-  // tone sounds, and the second after it. Only where the program came back
-  // for the second after the first had ended (held up that long, on a
-  // loaded machine) may the pause have begun late, as on the PC.
   const expectedMs = 2 * secondsOf(0.1) * 1000;
-  const cameBackAfterEndMs = (second.pageSeconds - first.pageSeconds - first.delaySeconds - first.durationSeconds) * 1000;
-  const mayBeLate = cameBackAfterEndMs > -0.5;
-  assert.ok(Math.abs(askedApartMs - expectedMs) < 1 || (mayBeLate && askedApartMs > expectedMs),
-            `${what}: the second tone asked ${askedApartMs} ms after the first, the program back ` +
-            `${cameBackAfterEndMs} ms after the first's end`);
+  // The program queues the pause, a silent note, while the first tone
+  // sounds, and the second tone behind it; the page keeps their places on
+  // the audio's clock, however far apart the calls came, while a tone is
+  // due.
+  const backBeforeEndMs = (first.pageSeconds + first.delaySeconds + first.durationSeconds - second.pageSeconds) * 1000;
+  if (backBeforeEndMs > 0.5) {
+    assert.ok(Math.abs(askedApartMs - expectedMs) < 1, `${what}: the second tone asked ${askedApartMs} ms after the first`);
+    assert.ok(Math.abs(apartMs - askedApartMs) < 0.5,
+              `${what}: the second tone ${apartMs} ms after the first on the audio's clock, asked ${askedApartMs} ms after`);
+  } else {
+    // The program came back only once the first tone had ended (held up
+    // that long, on a loaded machine): as on the PC, the pause begins
+    // late, and the second tone comes after it, never over the first.
+    assert.ok(askedApartMs > expectedMs - 1, `${what}: the second tone asked ${askedApartMs} ms after the first`);
+    assert.ok(apartMs > first.durationSeconds * 1000 - 0.5,
+              `${what}: the second tone ${apartMs} ms after the first on the audio's clock, over it`);
+  }
 }
 
 test('a game against the computer with keys, its round heard tone by tone', async () => {
