@@ -89,12 +89,17 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
 tests/web/node_modules/.package-lock.json: | deps-web-test
 
+# The page's test files run three at a time, each with a browser of its
+# own: most of a page test's time is the browser's, waiting, so even two
+# cores keep up with three.
+WEB_TEST_FILES_AT_ONCE ?= 3
+
 # The players' page (build/web) and the page the tests play (build/web-test)
 # from one build of the game's libraries.
 web-test: deps-web tests/web/node_modules/.package-lock.json
 	cmake --preset web-test
 	cmake --build --preset web-test -j $(JOBS)
-	node --test tests/web/
+	node --test --test-concurrency=$(WEB_TEST_FILES_AT_ONCE) tests/web/
 
 web-bench: web-test
 	node bench/web/page_bench.mjs

@@ -407,7 +407,7 @@ var ZifferonPage = (() => {
       start = Math.max(audio.currentTime, audioTimeOf(pageSeconds) + delaySeconds);
       scheduleTone(pitchHz, start, durationSeconds);
     }
-    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds, startSeconds: start });
+    if (page.log) page.log('tone', { pitchHz, delaySeconds, durationSeconds, startSeconds: start, pageSeconds });
   };
 
   // A tone from start for its duration, on the audio's clock.

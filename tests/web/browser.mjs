@@ -1,6 +1,6 @@
 // The page's tests' player: the system's Chromium, headless, on the page
 // served from 127.0.0.1, reading the screen through the test build's hook.
-import { test as nodeTest } from 'node:test';
+import { after, test as nodeTest } from 'node:test';
 import { existsSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { fileURLToPath } from 'node:url';
@@ -17,8 +17,40 @@ export const PageTestTimeoutMs = 90000;
 // The sessions the running test has open.
 const openSessions = new Set();
 
+// One browser for a file's tests, each page in a new context of its own
+// (its own storage, caches, service workers and network): launched when a
+// test first opens a page, closed when the file's tests are done, or at
+// once where a test ran out of time with it, lest a browser that hangs
+// hold the tests after it.
+let sharedBrowser = null;
+
+function launchBrowser() {
+  if (!sharedBrowser) {
+    const launched = chromium.launch({
+      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+      headless: true,
+      args: ['--autoplay-policy=user-gesture-required'],
+    });
+    sharedBrowser = launched;
+    launched.then((browser) => browser.on('disconnected', () => {
+      if (sharedBrowser === launched) sharedBrowser = null;
+    }), () => {
+      if (sharedBrowser === launched) sharedBrowser = null;
+    });
+  }
+  return sharedBrowser;
+}
+
+async function closeBrowser() {
+  const launched = sharedBrowser;
+  sharedBrowser = null;
+  if (launched) await settleWithin(launched.then((browser) => browser.close()), 10000);
+}
+
+after(closeBrowser);
+
 // node:test's test, for the page: each test has a time-out, and every
-// browser and server it opened is closed when it ends, however it ends, so
+// page and server it opened is closed when it ends, however it ends, so
 // that a failure is reported at once and the file's process exits. Options:
 // timeoutMs.
 export function test(name, optionsOrBody, maybeBody) {
@@ -26,17 +58,22 @@ export function test(name, optionsOrBody, maybeBody) {
   const { timeoutMs = PageTestTimeoutMs } = maybeBody ? optionsOrBody : {};
   nodeTest(name, async (context) => {
     let timer = null;
+    let timedOut = false;
     const run = Promise.resolve().then(() => body(context));
     // Once the time is up the body's steps fail as its browser closes.
     run.catch(() => {});
     const timeUp = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`no end after ${timeoutMs / 1000} s`)), timeoutMs);
+      timer = setTimeout(() => {
+        timedOut = true;
+        reject(new Error(`no end after ${timeoutMs / 1000} s`));
+      }, timeoutMs);
     });
     try {
       await Promise.race([run, timeUp]);
     } finally {
       clearTimeout(timer);
       await Promise.all([...openSessions].map((session) => session.close()));
+      if (timedOut) await closeBrowser();
     }
   });
 }
@@ -49,8 +86,8 @@ function settleWithin(promise, ms) {
   ]).finally(() => clearTimeout(timer));
 }
 
-// Opens the page in a fresh browser, at path of the server's folder;
-// every request the page makes is kept. contextOptions go to the browser's
+// Opens the page in a fresh browser context, at path of the server's
+// folder; every request the page makes is kept. contextOptions go to the
 // new context (viewport, hasTouch, isMobile, deviceScaleFactor...).
 export async function openPage(folder = TestPage,
                                { viewport = { width: 1024, height: 800 }, initScript, hasTouch = false,
@@ -59,19 +96,24 @@ export async function openPage(folder = TestPage,
     throw new Error(`${folder}${path} holds no page: make web-test builds it`);
   }
   const server = await servePage(folder);
-  let browser = null;
+  let context = null;
   let closed = null;
   const session = {
     origin: server.origin,
     server,
     requested: [],
     errors: [],
-    // Safe to call again; gives up on a browser that does not close.
+    // Safe to call again; gives up on a context that does not close, and
+    // then on its browser.
     close() {
       if (!closed) {
         openSessions.delete(session);
         closed = (async () => {
-          if (browser) await settleWithin(browser.close(), 10000);
+          if (context) {
+            let done = false;
+            await settleWithin(context.close().then(() => { done = true; }), 10000);
+            if (!done) await closeBrowser();
+          }
           await server.close();
         })();
       }
@@ -80,14 +122,11 @@ export async function openPage(folder = TestPage,
   };
   openSessions.add(session);
   try {
-    browser = await chromium.launch({
-      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-      headless: true,
-      args: ['--autoplay-policy=user-gesture-required'],
-    });
+    const browser = await launchBrowser();
     session.browser = browser;
-    session.context = await browser.newContext({ viewport, hasTouch, ...contextOptions });
-    const page = await session.context.newPage();
+    context = await browser.newContext({ viewport, hasTouch, ...contextOptions });
+    session.context = context;
+    const page = await context.newPage();
     session.page = page;
     page.on('request', (request) => session.requested.push(request.url()));
     page.on('pageerror', (error) => session.errors.push(error.message));

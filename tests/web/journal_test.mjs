@@ -90,7 +90,7 @@ test('a journal picked with the file button is played back and plays on', async 
   writeFileSync(path, Buffer.from(journal, 'latin1'));
   writeFileSync(join(folder, 'notes.txt'), 'no journal');
 
-  // In a browser of its own: nothing kept, the title showing.
+  // In a browser context of its own: nothing kept, the title showing.
   const { page, errors } = await openPage();
   await expectText(page, 5, 5, ' Do you want to use the');
   await page.setInputFiles('#journal-file', join(folder, 'notes.txt'));

@@ -37,14 +37,33 @@ function assertTurnEnd(played, solved, what) {
   }
 }
 
+// Two tones with a pause as long as each between them.
 function assertFanfare(played, what) {
   const [first, second] = [played.shift(), played.shift()];
   assertTone(first, 800, 0.1, what);
   assertTone(second, 800, 0.1, what);
-  // The pause between the two is kept as silence, on the audio's clock.
   const apartMs = (second.startSeconds - first.startSeconds) * 1000;
-  assert.ok(Math.abs(apartMs - 2 * secondsOf(0.1) * 1000) < 1,
-            `${what}: the second tone ${apartMs} ms after the first`);
+  // Where the program put the second tone after the first: on its clock,
+  // read as it called (the page's clock, to a tenth of a millisecond).
+  const askedApartMs = (second.pageSeconds + second.delaySeconds - first.pageSeconds - first.delaySeconds) * 1000;
+  const expectedMs = 2 * secondsOf(0.1) * 1000;
+  // The program queues the pause, a silent note, while the first tone
+  // sounds, and the second tone behind it; the page keeps their places on
+  // the audio's clock, however far apart the calls came, while a tone is
+  // due.
+  const backBeforeEndMs = (first.pageSeconds + first.delaySeconds + first.durationSeconds - second.pageSeconds) * 1000;
+  if (backBeforeEndMs > 0.5) {
+    assert.ok(Math.abs(askedApartMs - expectedMs) < 1, `${what}: the second tone asked ${askedApartMs} ms after the first`);
+    assert.ok(Math.abs(apartMs - askedApartMs) < 0.5,
+              `${what}: the second tone ${apartMs} ms after the first on the audio's clock, asked ${askedApartMs} ms after`);
+  } else {
+    // The program came back only once the first tone had ended (held up
+    // that long, on a loaded machine): as on the PC, the pause begins
+    // late, and the second tone comes after it, never over the first.
+    assert.ok(askedApartMs > expectedMs - 1, `${what}: the second tone asked ${askedApartMs} ms after the first`);
+    assert.ok(apartMs > first.durationSeconds * 1000 - 0.5,
+              `${what}: the second tone ${apartMs} ms after the first on the audio's clock, over it`);
+  }
 }
 
 test('a game against the computer with keys, its round heard tone by tone', async () => {

@@ -25,28 +25,44 @@ export function decodePng(bytes) {
   const raw = inflateSync(Buffer.concat(packed));
   const stride = width * channels;
   const rgb = new Uint8Array(width * height * 3);
+  // Each row unfiltered in place, against the one above it.
   let previous = new Uint8Array(stride);
+  let row = new Uint8Array(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const row = new Uint8Array(stride);
-    for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? row[i - channels] : 0;
-      const up = previous[i];
-      const upLeft = i >= channels ? previous[i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      if (filter === 2) predicted = up;
-      if (filter === 3) predicted = (left + up) >> 1;
-      if (filter === 4) {
+    if (filter === 0) {
+      row.set(line);
+    } else if (filter === 1) {
+      for (let i = 0; i < stride; ++i) row[i] = line[i] + (i >= channels ? row[i - channels] : 0);
+    } else if (filter === 2) {
+      for (let i = 0; i < stride; ++i) row[i] = line[i] + previous[i];
+    } else if (filter === 3) {
+      for (let i = 0; i < stride; ++i) row[i] = line[i] + (((i >= channels ? row[i - channels] : 0) + previous[i]) >> 1);
+    } else if (filter === 4) {
+      for (let i = 0; i < stride; ++i) {
+        const left = i >= channels ? row[i - channels] : 0;
+        const up = previous[i];
+        const upLeft = i >= channels ? previous[i - channels] : 0;
         const p = left + up - upLeft;
-        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
-        predicted = a <= b && a <= c ? left : b <= c ? up : upLeft;
+        const a = Math.abs(p - left);
+        const b = Math.abs(p - up);
+        const c = Math.abs(p - upLeft);
+        row[i] = line[i] + (a <= b && a <= c ? left : b <= c ? up : upLeft);
       }
-      row[i] = (line[i] + predicted) & 0xff;
+    } else {
+      throw new Error(`an unread PNG filter ${filter}`);
     }
-    for (let x = 0; x < width; ++x) rgb.set(row.subarray(x * channels, x * channels + 3), (y * width + x) * 3);
-    previous = row;
+    if (channels === 3) {
+      rgb.set(row, y * stride);
+    } else {
+      for (let x = 0, to = y * width * 3; x < stride; x += 4, to += 3) {
+        rgb[to] = row[x];
+        rgb[to + 1] = row[x + 1];
+        rgb[to + 2] = row[x + 2];
+      }
+    }
+    [previous, row] = [row, previous];
   }
   return { width, height, rgb };
 }
