@@ -90,8 +90,8 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 tests/web/node_modules/.package-lock.json: | deps-web-test
 
 # The page's test files run three at a time, each with a browser of its
-# own: most of a page test's time is the browser's, waiting, so even two
-# cores keep up with three.
+# own: one file alone leaves two cores idle most of the time, while it
+# waits for its browser; three keep them busy.
 WEB_TEST_FILES_AT_ONCE ?= 3
 
 # The players' page (build/web) and the page the tests play (build/web-test)
