@@ -70,6 +70,7 @@ struct WindowHost::Window {
   bool showAgain = false;  // the window's pixels are to be shown again as they are
   NumLockKey numLock;
   bool systemPointerShown = true;
+  bool sleptIdle = false;  // the last sleep ended on its time, SDL's queue empty
   double pointerX = -1;  // the real pointer in window pixels; negative while outside
   double pointerY = -1;
 
@@ -375,6 +376,11 @@ void WindowHost::Present(Pc::ShowMoment) {
 
 void WindowHost::Collect(Pc::InputQueue& queue) {
   Window& w = *window;
+  // Nothing came since SDL last looked, as the sleep ended.
+  if (w.sleptIdle) {
+    w.sleptIdle = false;
+    return;
+  }
   SDL_Event event;
   for (std::size_t events = 0; events < Pc::InputQueue::Capacity && w.sdl->PollEvent(&event); ++events) {
     switch (event.type) {
@@ -408,8 +414,10 @@ void WindowHost::Sleep(const Pc::Wake& wake) {
   const int timeoutMs = wake.EarliestTimeoutMs();
   if (timeoutMs < 0) {
     window->sdl->WaitEvent(nullptr);
+    window->sleptIdle = false;
   } else {
-    window->sdl->WaitEventTimeout(nullptr, timeoutMs);
+    // A wait of 0 may only end SDL's round of polling, not look again.
+    window->sleptIdle = window->sdl->WaitEventTimeout(nullptr, timeoutMs) == 0 && timeoutMs > 0;
   }
 }
 
