@@ -4,7 +4,9 @@
 // in the name field), its memory against a plain SDL window's
 // (zifferon_floor_window_still), and its processor time while the computer
 // thinks against a plain SDL window shown 60 times a second (zifferon_floor_window),
-// sampled after each turn.
+// sampled after each turn, so that both see the same machine as its load
+// drifts; the ratio is given for the whole and for each third of the turns,
+// to show how far one run can be trusted.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,11 +33,12 @@ constexpr int StartRuns = 10;
 constexpr double IdleSeconds = 5;
 constexpr double StartGoalMs = 100;
 constexpr double IdleGoalPercent = 0.5;
-constexpr int ComputerTurns = 12;
+constexpr int ComputerTurns = 30;
+constexpr int TurnGroups = 3;
 constexpr double ThinkingStartSeconds = 0.1;
 constexpr double ShortestThinkingSeconds = 0.3;
 constexpr int Guesses = 15;
-constexpr double FloorSampleSeconds = 1;
+constexpr double FloorSampleSeconds = 2;
 constexpr double TurnFloorGoal = 1.2;
 // Resident memory at the menu, as a ratio to a plain SDL window's.
 constexpr double MemoryGoalRatio = 1.15;
@@ -147,10 +150,26 @@ Quiet WaitForQuiet(pid_t pid, double quietSeconds) {
   return last;
 }
 
+// Processor time over a stretch of the clock, summed.
+struct Use {
+  double seconds = 0;
+  double processorSeconds = 0;
+  void Add(double wall, double used) {
+    seconds += wall;
+    processorSeconds += used;
+  }
+  double Percent() const { return seconds > 0 ? 100 * processorSeconds / seconds : 0; }
+};
+
 struct Thinking {
-  double percent = 0;  // of a core, over the computer's turns
-  int turns = 0;  // that thought long enough to count
-  std::vector<double> floorPercent;  // the floor's, one sample after each turn
+  Use window;  // the turns that thought long enough to count
+  int turns = 0;
+  // By groups of turns in their order, the window's and the floor's.
+  std::vector<Use> windowGroups = std::vector<Use>(TurnGroups);
+  std::vector<Use> floorGroups = std::vector<Use>(TurnGroups);
+  Use floor;  // all the floor's samples
+  std::vector<double> floorPercent;  // each sample of the floor's
+  std::vector<double> turnPercent;  // each counted turn's
 };
 
 // One player who loses each round with 999, the computer on the same
@@ -165,9 +184,8 @@ Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::Wind
   Keys(window, {"y"});
   Keys(window, {"y"});
   Thinking thinking;
-  double seconds = 0;
-  double used = 0;
   for (int turn = 0; turn < ComputerTurns; ++turn) {
+    const std::size_t group = static_cast<std::size_t>(turn * TurnGroups / ComputerTurns);
     for (int guess = 0; guess < Guesses; ++guess) {
       XvfbTest::Run({"xdotool", "key", "--window", window, "--delay", "30", "9", "9", "9", "Return"});
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -180,14 +198,16 @@ Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::Wind
     const double start = NowSeconds();
     const double usedBefore = ProcessorSeconds(pid);
     const Quiet end = WaitForQuiet(pid, 0.5);  // at "Another Round?"
-    if (end.atSeconds - start >= ShortestThinkingSeconds) {
-      seconds += end.atSeconds - start;
-      used += end.processorSeconds - usedBefore;
+    const double thought = end.atSeconds - start;
+    const double used = end.processorSeconds - usedBefore;
+    if (thought >= ShortestThinkingSeconds) {
+      thinking.window.Add(thought, used);
+      thinking.windowGroups[group].Add(thought, used);
+      thinking.turnPercent.push_back(100 * used / thought);
       ++thinking.turns;
     }
     if (std::getenv("ZIFFERON_BENCH_VERBOSE")) {
-      std::fprintf(stderr, "turn %d: %.3f s, %.1f ms\n", turn + 1, end.atSeconds - start,
-                   1000 * (end.processorSeconds - usedBefore));
+      std::fprintf(stderr, "turn %d: %.3f s, %.1f ms\n", turn + 1, thought, 1000 * used);
     }
     {
       XvfbTest::Program floor(ZIFFERON_FLOOR_WINDOW_BINARY, {std::to_string(size.width), std::to_string(size.height)});
@@ -195,14 +215,24 @@ Thinking MeasureThinking(const std::string& window, pid_t pid, const Hosts::Wind
       const double floorStart = NowSeconds();
       const double floorBefore = ProcessorSeconds(floor.Pid());
       std::this_thread::sleep_for(std::chrono::duration<double>(FloorSampleSeconds));
-      thinking.floorPercent.push_back(100 * (ProcessorSeconds(floor.Pid()) - floorBefore) / (NowSeconds() - floorStart));
+      const double wall = NowSeconds() - floorStart;
+      const double floorUsed = ProcessorSeconds(floor.Pid()) - floorBefore;
+      thinking.floor.Add(wall, floorUsed);
+      thinking.floorGroups[group].Add(wall, floorUsed);
+      thinking.floorPercent.push_back(100 * floorUsed / wall);
       kill(floor.Pid(), SIGTERM);
       floor.WaitForExit(5);
     }
     Keys(window, {"y"});
   }
-  thinking.percent = seconds > 0 ? 100 * used / seconds : 0;
   return thinking;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace
@@ -250,10 +280,11 @@ int main() {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const Thinking thinking = MeasureThinking(thinkerWindow->id, thinker.Pid(),
                                             Hosts::WindowSize{thinkerWindow->width, thinkerWindow->height});
+  const double ratio = thinking.floor.Percent() > 0 ? thinking.window.Percent() / thinking.floor.Percent() : 0;
   std::vector<double> floorPercent = thinking.floorPercent;
   std::sort(floorPercent.begin(), floorPercent.end());
-  const double floorMedian = floorPercent[floorPercent.size() / 2];
-  const double ratio = thinking.percent / floorMedian;
+  std::vector<double> turnPercent = thinking.turnPercent;
+  std::sort(turnPercent.begin(), turnPercent.end());
 
   std::printf("The window host on a %dx%d virtual display (Xvfb), the program muted\n",
               XvfbTest::VirtualDisplay::Width, XvfbTest::VirtualDisplay::Height);
@@ -271,9 +302,20 @@ int main() {
                 Verdict(memoryRatio <= MemoryGoalRatio));
   }
   std::printf("\n");
-  std::printf("  while the computer thinks, %2d turns:    %5.2f %% of a core; a plain SDL window at 60 frames\n"
-              "    a second %5.2f %% (median of %zu, %.2f-%.2f): %.2fx  (goal <= %.1fx: %s)\n",
-              thinking.turns, thinking.percent, floorMedian, floorPercent.size(), floorPercent.front(),
-              floorPercent.back(), ratio, TurnFloorGoal, Verdict(ratio <= TurnFloorGoal));
+  std::printf("  while the computer thinks, %2d of %d turns (%.1f s): %5.2f %% of a core (turns %.2f-%.2f,\n"
+              "    median %.2f); a plain SDL window at 60 frames a second, %zu samples of %.0f s after\n"
+              "    the turns: %5.2f %% (%.2f-%.2f, median %.2f): %.2fx  (goal <= %.1fx: %s)\n",
+              thinking.turns, ComputerTurns, thinking.window.seconds, thinking.window.Percent(),
+              turnPercent.empty() ? 0 : turnPercent.front(), turnPercent.empty() ? 0 : turnPercent.back(),
+              Median(turnPercent), floorPercent.size(), FloorSampleSeconds, thinking.floor.Percent(),
+              floorPercent.front(), floorPercent.back(), Median(floorPercent), ratio, TurnFloorGoal,
+              Verdict(ratio <= TurnFloorGoal));
+  std::printf("    by thirds of the turns:");
+  for (int group = 0; group < TurnGroups; ++group) {
+    const Use& windowPart = thinking.windowGroups[static_cast<std::size_t>(group)];
+    const Use& floorPart = thinking.floorGroups[static_cast<std::size_t>(group)];
+    std::printf(" %.2fx", floorPart.Percent() > 0 ? windowPart.Percent() / floorPart.Percent() : 0);
+  }
+  std::printf("\n");
   return 0;
 }

@@ -156,10 +156,12 @@ class Host {
   virtual void Present(ShowMoment moment) = 0;
   // Puts what has arrived into the queue, without blocking. A host whose
   // input reaches the queue as its system calls it back (the page), or
-  // whose input never waits (a script), needs none.
+  // whose input never waits (a script), needs none. The machine calls it
+  // before each take, but while the game works only after a sleep.
   virtual void Collect(InputQueue& queue) { static_cast<void>(queue); }
   // Blocks, never spinning (poll, a condition variable, SDL_WaitEvent),
-  // until input has arrived or the wake's time has come.
+  // until input has arrived or the wake's time has come; input that
+  // arrived since the last Collect ends it at once.
   virtual void Sleep(const Wake& wake) = 0;
 
   virtual double MonotonicSeconds() = 0;

@@ -39,13 +39,17 @@ void Machine::WaitForInput() {
 }
 
 void Machine::WaitUntil(double monotonicSeconds) {
+  // What arrived during the work wakes the sleep at once: the host is asked
+  // for it after each sleep, and before the first only when there is none.
+  bool collect = host->MonotonicSeconds() >= monotonicSeconds;
   for (;;) {
-    TakeInput(TakeMoment::Working);
+    TakeInput(TakeMoment::Working, collect);
     Show(ShowMoment::Working, false);
     if (host->MonotonicSeconds() >= monotonicSeconds) return;
     // One sleep for the work and the frame: a frame shown now and the next
     // are a frame apart, however short the work.
     Sleep(std::max(monotonicSeconds, nextFrameSeconds), false);
+    collect = true;
   }
 }
 
@@ -57,8 +61,10 @@ void Machine::TakeWaitingInput() {
   mouse.TakeStatusRead();
 }
 
-bool Machine::TakeInput(TakeMoment moment) {
-  host->Collect(input);
+bool Machine::TakeInput(TakeMoment moment) { return TakeInput(moment, true); }
+
+bool Machine::TakeInput(TakeMoment moment, bool collect) {
+  if (collect) host->Collect(input);
   Take take = NextTake(moment);
   if (takeListener) takeListener->Taking(take);
   Apply(take);

@@ -64,6 +64,8 @@ class Machine {
   bool TakeInput(TakeMoment moment);
 
  private:
+  // TakeInput, with or without asking the host for what has arrived first.
+  bool TakeInput(TakeMoment moment, bool collect);
   Take NextTake(TakeMoment moment);
   void Apply(const Take& take);
   // Presents when something changed (always, at the start of a wait) and,

@@ -9,7 +9,10 @@
 // The time is paid a frame at a time: once a frame's worth of work is owed,
 // the processor waits in the machine's wait until the work is due, which
 // shows the screen and takes input meanwhile (so a signal, a closed window
-// or a resize acts at once, as in any wait).
+// or a resize acts at once, as in any wait). The frame is the host's where
+// that is longer than the VGA's: the host shows the screen at most once a
+// frame of its own while the game works, so that a shorter wait would only
+// wake it to show nothing.
 #pragma once
 
 #include "pc/wait_time.h"
@@ -22,8 +25,10 @@ class Processor {
  public:
   // A period PC: a draw of the random generator takes about a millisecond.
   static constexpr double PeriodDrawSeconds = 0.001;
-  // The VGA's frame: the work is paid in waits of this length.
+  // The VGA's frame: the work is paid in waits of this length at least.
   static constexpr double FrameSeconds = 1.0 / VgaFramesPerSecond;
+  // The length of the waits it pays in, with the host it has now.
+  double PaidFrameSeconds() const;
 
   // Works in the given machine, with whatever host it has at each call.
   explicit Processor(Machine& owner) : machine(owner) {}

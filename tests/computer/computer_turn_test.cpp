@@ -109,7 +109,7 @@ TEST_F(ComputerTurnTest, ATurnTakesThePcTheTimeItsDrawsCost) {
     EXPECT_NEAR(draws, std::round(draws), 1e-6) << seed;
     EXPECT_GE(draws, Game.AttemptNumber) << seed;
     // What is left of the last frame is not waited for.
-    EXPECT_NEAR(seconds, worked, Pc::Processor::FrameSeconds) << seed;
+    EXPECT_NEAR(seconds, worked, Machine().processor.PaidFrameSeconds()) << seed;
     turnsSeconds += seconds;
   }
   // Some turns end early, some draw thousands: on average well under a

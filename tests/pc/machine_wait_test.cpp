@@ -87,6 +87,21 @@ TEST_F(MachineWaitTest, WhileTheGameWorksTheScreenIsShownOnceAFrameAndOnlyWhenIt
   EXPECT_EQ(host.presents.size(), before) << "nothing changed: nothing shown";
 }
 
+TEST_F(MachineWaitTest, WhileTheGameWorksTheHostIsAskedForInputAfterEachSleepOnly) {
+  // What arrives during the work wakes the first sleep at once.
+  for (int step = 0; step < 5; ++step) machine.WaitUntil(host.nowSeconds + 0.05);
+  EXPECT_EQ(host.sleeps.size(), 5u);
+  EXPECT_EQ(host.collects, 5);
+  // A wait whose time has come sleeps not at all, and still takes what came.
+  machine.WaitUntil(host.nowSeconds);
+  EXPECT_EQ(host.sleeps.size(), 5u);
+  EXPECT_EQ(host.collects, 6);
+  // A closed window acts in the sleep it wakes.
+  host.Then([](Pc::InputQueue& input) { input.Ended(0); });
+  EXPECT_THROW(machine.WaitUntil(host.nowSeconds + 10), Pc::ProgramExit);
+  EXPECT_EQ(host.sleeps.size(), 6u) << "ended in its first sleep";
+}
+
 TEST_F(MachineWaitTest, KeysAndClicksComeInTheirOrderOneChangeOfTheButtonsPerTake) {
   machine.mouse.Install(true);
   machine.mouse.Reset();

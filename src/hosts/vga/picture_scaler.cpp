@@ -63,9 +63,21 @@ std::vector<PictureScaler::Tap> PictureScaler::TapsFor(int pictureSize, int show
   return taps;
 }
 
+std::vector<bool> PictureScaler::RepeatsFor(const std::vector<Tap>& taps) {
+  std::vector<bool> repeats(taps.size(), false);
+  for (std::size_t i = 1; i < taps.size(); ++i) {
+    const Tap& tap = taps[i];
+    const Tap& before = taps[i - 1];
+    repeats[i] = tap.first == before.first && tap.second == before.second && tap.weight == before.weight;
+  }
+  return repeats;
+}
+
 void PictureScaler::SetShownSize(int width, int height) {
   columns = TapsFor(Vga::PictureWidth, std::max(1, width));
   rows = TapsFor(Vga::PictureHeight, std::max(1, height));
+  columnRepeats = RepeatsFor(columns);
+  rowRepeats = RepeatsFor(rows);
 }
 
 Vga::Rect PictureScaler::ShownPart(Vga::Rect picturePart) const {
@@ -111,32 +123,28 @@ void PictureScaler::Scale(std::span<const std::uint8_t> colors, Vga::Rect part, 
 
 template <typename PixelAt>
 void PictureScaler::ScaleFrom(const PixelAt& pixel, Vga::Rect part, std::uint32_t* out, int pitchPixels) const {
-  const auto sameTap = [](const Tap& a, const Tap& b) {
-    return a.first == b.first && a.second == b.second && a.weight == b.weight;
+  // Of a pair of picture pixels along a row, as a column blends them.
+  const auto across = [&](const Tap& column, int y) {
+    const std::uint32_t first = pixel(column.first, y);
+    return column.weight == 0 ? first : Blend(first, pixel(column.second, y), column.weight);
   };
   for (int y = 0; y < part.height; ++y) {
     const Tap& row = rows[static_cast<std::size_t>(part.y + y)];
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitchPixels;
     // Enlarged, most shown rows repeat the one above, and most shown pixels
     // the one before: copied, not worked out again.
-    if (y > 0 && sameTap(row, rows[static_cast<std::size_t>(part.y + y - 1)])) {
+    if (y > 0 && rowRepeats[static_cast<std::size_t>(part.y + y)]) {
       std::copy(line - pitchPixels, line - pitchPixels + part.width, line);
       continue;
     }
     for (int x = 0; x < part.width; ++x) {
-      const Tap& column = columns[static_cast<std::size_t>(part.x + x)];
-      if (x > 0 && sameTap(column, columns[static_cast<std::size_t>(part.x + x - 1)])) {
+      if (x > 0 && columnRepeats[static_cast<std::size_t>(part.x + x)]) {
         line[x] = line[x - 1];
         continue;
       }
-      const std::uint32_t upper = Blend(pixel(column.first, row.first), pixel(column.second, row.first), column.weight);
-      if (row.weight == 0) {
-        line[x] = upper;
-        continue;
-      }
-      const std::uint32_t lower =
-          Blend(pixel(column.first, row.second), pixel(column.second, row.second), column.weight);
-      line[x] = Blend(upper, lower, row.weight);
+      const Tap& column = columns[static_cast<std::size_t>(part.x + x)];
+      const std::uint32_t upper = across(column, row.first);
+      line[x] = row.weight == 0 ? upper : Blend(upper, across(column, row.second), row.weight);
     }
   }
 }

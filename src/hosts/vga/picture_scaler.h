@@ -41,11 +41,16 @@ class PictureScaler {
     int weight = 0;
   };
   static std::vector<Tap> TapsFor(int pictureSize, int shownSize);
+  // For each shown pixel along an axis, whether it takes the same pixels in
+  // the same shares as the one before.
+  static std::vector<bool> RepeatsFor(const std::vector<Tap>& taps);
   template <typename PixelAt>
   void ScaleFrom(const PixelAt& pixel, Vga::Rect part, std::uint32_t* out, int pitchPixels) const;
 
   std::vector<Tap> columns;
   std::vector<Tap> rows;
+  std::vector<bool> columnRepeats;
+  std::vector<bool> rowRepeats;
 };
 
 }  // namespace Hosts

@@ -65,12 +65,20 @@ std::vector<std::uint32_t> TextRenderer::Pixels() const {
 Rect TextRenderer::Draw(const Pc::TextScreen& screen, const std::optional<Pc::TextPointer>& pointer,
                         bool cursorOn) {
   Rect changed;
+  rowChanges.fill(Rect{});
   const bool everything = !drawnEverything;
   drawnEverything = true;
   if (everything || screen.BorderColor() != bandColor) {
     DrawBand(screen.BorderColor());
     changed = Rect{0, 0, PictureWidth, PictureHeight};
   }
+  const auto refresh = [&](int row, int column, const DrawnCell& look, bool always) {
+    const Rect part = Refresh(row, column, look, always);
+    if (part.Empty()) return;
+    changed = Union(changed, part);
+    Rect& rowChange = rowChanges[static_cast<std::size_t>(row - 1)];
+    rowChange = Union(rowChange, part);
+  };
   const Pc::CursorState& cursor = screen.Cursor();
   const CursorLines cursorLines = EmulatedCursorLines(cursor.startLine, cursor.stopLine);
   std::optional<std::pair<int, int>> pointerAt;
@@ -87,13 +95,21 @@ Rect TextRenderer::Draw(const Pc::TextScreen& screen, const std::optional<Pc::Te
     for (int row = 1; row <= Pc::TextScreen::Rows; ++row) {
       for (int column = 1; column <= Pc::TextScreen::Columns; ++column) {
         if (!everything && !screen.CellChangedSince(row, column, drawnMark)) continue;
-        changed = Union(changed, Refresh(row, column, lookAt(row, column), everything));
+        refresh(row, column, lookAt(row, column), everything);
       }
     }
   }
   // The cells the pointer and the cursor leave and reach.
   for (const auto& at : {pointerDrawnAt, pointerAt, cursorDrawnAt, cursorAt}) {
-    if (at) changed = Union(changed, Refresh(at->first, at->second, lookAt(at->first, at->second), false));
+    if (at) refresh(at->first, at->second, lookAt(at->first, at->second), false);
+  }
+  changedRows.clear();
+  if (changed == Rect{0, 0, PictureWidth, PictureHeight}) {
+    changedRows.push_back(changed);
+  } else {
+    for (const Rect& rowChange : rowChanges) {
+      if (!rowChange.Empty()) changedRows.push_back(rowChange);
+    }
   }
   drawnMark = screen.Mark();
   pointerDrawnAt = pointerAt;

@@ -84,6 +84,11 @@ class TextRenderer {
   // marks show changed since, and those the pointer and the cursor leave
   // or reach. Returns the part that changed.
   Rect Draw(const Pc::TextScreen& screen, const std::optional<Pc::TextPointer>& pointer, bool cursorOn);
+  // The same part, as the last Draw changed it row by row: for each row of
+  // cells it changed, the part of that row (the whole picture once the band
+  // changed). Far apart changes (a number at the top of a column, its
+  // label at the foot) need not bring the rows between them along.
+  const std::vector<Rect>& ChangedRows() const { return changedRows; }
   // The next Draw draws everything (a picture begun anew, a test's check
   // that drawing the changes comes to drawing it whole).
   void Forget() { drawnEverything = false; }
@@ -115,6 +120,8 @@ class TextRenderer {
   Pc::TextScreen::ChangeMark drawnMark = 0;  // the screen as last drawn
   std::optional<std::pair<int, int>> pointerDrawnAt;  // row, column
   std::optional<std::pair<int, int>> cursorDrawnAt;
+  std::array<Rect, Pc::TextScreen::Rows> rowChanges{};  // in the Draw under way
+  std::vector<Rect> changedRows;
 };
 
 // The picture of a screen at one moment, drawn whole.

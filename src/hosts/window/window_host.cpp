@@ -66,10 +66,13 @@ struct WindowHost::Window {
   WindowSize laidOutFor;  // the part of the window's pixels the layout fills
   PictureScaler scaler;
   std::vector<std::uint32_t> shownPixels;  // a row of the shown picture on its way to a window of another layout
+  std::vector<Vga::Rect> shownParts;  // of the shown picture, to be shown now
+  std::vector<SDL_Rect> updatedAreas;  // of the window, to be shown now
   bool redrawAll = true;  // the window's pixels are to be drawn anew
   bool showAgain = false;  // the window's pixels are to be shown again as they are
   NumLockKey numLock;
   bool systemPointerShown = true;
+  bool sleptIdle = false;  // the last sleep ended on its time, SDL's queue empty
   double pointerX = -1;  // the real pointer in window pixels; negative while outside
   double pointerY = -1;
 
@@ -83,9 +86,11 @@ struct WindowHost::Window {
   void SwitchFullScreen();
   // The window's pixels were lost or newly uncovered.
   void Exposed();
-  // Brings the window's pixels up to a changed part of the picture and
+  // Brings the window's pixels up to the changed parts of the picture and
   // shows them.
-  void Show(Vga::Rect changed);
+  void Show(const std::vector<Vga::Rect>& changed);
+  // Works out the window's pixels of a part of the shown picture.
+  void Scale(Vga::Rect part);
   void ShowSystemPointer(bool show);
   // The real pointer's place in window pixels, from a point in window units.
   void TakePointer(Sint32 x, Sint32 y);
@@ -198,13 +203,20 @@ void WindowHost::Window::Exposed() {
   }
 }
 
-void WindowHost::Window::Show(Vga::Rect changed) {
+void WindowHost::Window::Show(const std::vector<Vga::Rect>& changed) {
   if (!surface) FollowWindowSize();
   if (!surface) return;
   const Vga::Rect& picture = layout.Picture();
-  Vga::Rect part = scaler.ShownPart(changed);
-  if (redrawAll) part = Vga::Rect{0, 0, picture.width, picture.height};
-  if (part.Empty() && !showAgain) return;
+  shownParts.clear();
+  if (redrawAll) {
+    shownParts.push_back(Vga::Rect{0, 0, picture.width, picture.height});
+  } else {
+    for (const Vga::Rect& part : changed) {
+      const Vga::Rect shown = scaler.ShownPart(part);
+      if (!shown.Empty()) shownParts.push_back(shown);
+    }
+  }
+  if (shownParts.empty() && !showAgain) return;
   const bool mustLock = SDL_MUSTLOCK(surface);
   if (mustLock && sdl->LockSurface(surface) != 0) return;
   if (redrawAll) {
@@ -219,34 +231,40 @@ void WindowHost::Window::Show(Vga::Rect changed) {
       if (bar.w > 0 && bar.h > 0) sdl->FillRect(surface, &bar, 0);
     }
   }
-  if (!part.Empty()) {
-    auto* target = static_cast<std::uint8_t*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(picture.y + part.y) * surface->pitch +
-                   static_cast<std::ptrdiff_t>(picture.x + part.x) * surface->format->BytesPerPixel;
-    const Uint32 pixelFormat = surface->format->format;
-    if (pixelFormat == SDL_PIXELFORMAT_ARGB8888 || pixelFormat == SDL_PIXELFORMAT_RGB888) {
-      // The picture's own layout (RGB888 is XRGB8888): scaled straight into
-      // the window's pixels, with no copy of the picture on the way.
-      scaler.Scale(vga->Colors(), part, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
-    } else {
-      // Any other layout a row at a time, converted.
-      shownPixels.resize(static_cast<std::size_t>(part.width));
-      for (int row = 0; row < part.height; ++row) {
-        scaler.Scale(vga->Colors(), Vga::Rect{part.x, part.y + row, part.width, 1}, shownPixels.data(), part.width);
-        sdl->ConvertPixels(part.width, 1, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4, pixelFormat,
-                           target + static_cast<std::ptrdiff_t>(row) * surface->pitch, surface->pitch);
-      }
-    }
-  }
+  for (const Vga::Rect& part : shownParts) Scale(part);
   if (mustLock) sdl->UnlockSurface(surface);
   if (redrawAll || showAgain) {
     sdl->UpdateWindowSurface(window);
   } else {
-    const SDL_Rect area{picture.x + part.x, picture.y + part.y, part.width, part.height};
-    sdl->UpdateWindowSurfaceRects(window, &area, 1);
+    updatedAreas.clear();
+    for (const Vga::Rect& part : shownParts) {
+      updatedAreas.push_back(SDL_Rect{picture.x + part.x, picture.y + part.y, part.width, part.height});
+    }
+    sdl->UpdateWindowSurfaceRects(window, updatedAreas.data(), static_cast<int>(updatedAreas.size()));
   }
   redrawAll = false;
   showAgain = false;
+}
+
+void WindowHost::Window::Scale(Vga::Rect part) {
+  const Vga::Rect& picture = layout.Picture();
+  auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(picture.y + part.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(picture.x + part.x) * surface->format->BytesPerPixel;
+  const Uint32 pixelFormat = surface->format->format;
+  if (pixelFormat == SDL_PIXELFORMAT_ARGB8888 || pixelFormat == SDL_PIXELFORMAT_RGB888) {
+    // The picture's own layout (RGB888 is XRGB8888): scaled straight into
+    // the window's pixels, with no copy of the picture on the way.
+    scaler.Scale(vga->Colors(), part, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
+    return;
+  }
+  // Any other layout a row at a time, converted.
+  shownPixels.resize(static_cast<std::size_t>(part.width));
+  for (int row = 0; row < part.height; ++row) {
+    scaler.Scale(vga->Colors(), Vga::Rect{part.x, part.y + row, part.width, 1}, shownPixels.data(), part.width);
+    sdl->ConvertPixels(part.width, 1, SDL_PIXELFORMAT_ARGB8888, shownPixels.data(), part.width * 4, pixelFormat,
+                       target + static_cast<std::ptrdiff_t>(row) * surface->pitch, surface->pitch);
+  }
 }
 
 void WindowHost::Window::ShowSystemPointer(bool show) {
@@ -364,8 +382,8 @@ void WindowHost::Present(Pc::ShowMoment) {
   Window& w = *window;
   const Pc::TextScreen& screen = machine.screen;
   const std::optional<Pc::TextPointer> pointer = machine.mouse.PointerOn(screen);
-  const Vga::Rect changed = w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
-  w.Show(changed);
+  w.vga->Draw(screen, pointer, Vga::CursorBlinkOn(MonotonicSeconds()));
+  w.Show(w.vga->ChangedRows());
   // The system's pointer gives way to the game's over the picture, but
   // where it is outside the driver's window and the game's waits at the
   // window's edge.
@@ -375,6 +393,11 @@ void WindowHost::Present(Pc::ShowMoment) {
 
 void WindowHost::Collect(Pc::InputQueue& queue) {
   Window& w = *window;
+  // Nothing came since SDL last looked, as the sleep ended.
+  if (w.sleptIdle) {
+    w.sleptIdle = false;
+    return;
+  }
   SDL_Event event;
   for (std::size_t events = 0; events < Pc::InputQueue::Capacity && w.sdl->PollEvent(&event); ++events) {
     switch (event.type) {
@@ -408,8 +431,10 @@ void WindowHost::Sleep(const Pc::Wake& wake) {
   const int timeoutMs = wake.EarliestTimeoutMs();
   if (timeoutMs < 0) {
     window->sdl->WaitEvent(nullptr);
+    window->sleptIdle = false;
   } else {
-    window->sdl->WaitEventTimeout(nullptr, timeoutMs);
+    // A wait of 0 may only end SDL's round of polling, not look again.
+    window->sleptIdle = window->sdl->WaitEventTimeout(nullptr, timeoutMs) == 0 && timeoutMs > 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/vga/font_file.h"
 #include "hosts/vga/text_renderer.h"
@@ -191,11 +192,22 @@ TEST(TextRendererTest, RedrawsOnlyWhatChanged) {
   EXPECT_TRUE(CellShows(picture, 3, 5, Pc::Cell{'b', 0x70}));
   const Pc::TextPointer moved{4, 7, Pc::MouseDriver::UnderPointer(screen.At(4, 7))};
   EXPECT_EQ(picture.Draw(screen, moved, true), (Rect{CellX(5), CellY(3), 3 * 9, 2 * 16}));
+  EXPECT_EQ(picture.ChangedRows(), (std::vector<Rect>{{CellX(5), CellY(3), 9, 16}, {CellX(7), CellY(4), 9, 16}}));
   EXPECT_TRUE(CellShows(picture, 3, 5, Pc::Cell{'b', 0x07}));
   EXPECT_TRUE(CellShows(picture, 4, 7, Pc::Cell{' ', 0x70}));
 
+  // Far apart in rows: the part between them changed in none.
+  screen.Put(5, 10, Pc::Cell{'c', 0x07});
+  screen.Put(5, 12, Pc::Cell{'d', 0x07});
+  screen.Put(21, 9, Pc::Cell{'e', 0x07});
+  EXPECT_EQ(picture.Draw(screen, moved, true), (Rect{CellX(9), CellY(5), 4 * 9, 17 * 16}));
+  EXPECT_EQ(picture.ChangedRows(), (std::vector<Rect>{{CellX(10), CellY(5), 3 * 9, 16}, {CellX(9), CellY(21), 9, 16}}));
+  EXPECT_TRUE(picture.Draw(screen, moved, true).Empty());
+  EXPECT_TRUE(picture.ChangedRows().empty());
+
   screen.SetBorderColor(13);
   EXPECT_EQ(picture.Draw(screen, moved, true), whole);
+  EXPECT_EQ(picture.ChangedRows(), std::vector<Rect>{whole});
   EXPECT_TRUE(BandIs(picture, 13));
   EXPECT_TRUE(CellShows(picture, 3, 5, Pc::Cell{'b', 0x07}));
   picture.Forget();
