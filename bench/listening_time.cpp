@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pty/plain_run.h"
+#include "scratch_state.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ std::string Transcript(const std::string& script, const char* lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Bench::ScratchStateHome stateHome;
   if (std::system("espeak-ng --version >/dev/null 2>&1") != 0) {
     std::printf("listening time: espeak-ng is not installed (scripts/install-deps bench)\n");
     return 0;

@@ -30,6 +30,7 @@
 #include "byte_bound.h"
 #include "process_probe.h"
 #include "pty/pty_session.h"
+#include "scratch_state.h"
 #include "screen_recorder.h"
 
 namespace {
@@ -655,6 +656,7 @@ void PrintTurns(const std::optional<TurnFigures>& turns) {
 
 // With the argument "thinking", only the computer's turns.
 int main(int argc, char** argv) {
+  const Bench::ScratchStateHome stateHome;
   if (argc > 1 && std::string(argv[1]) == "thinking") {
     std::vector<std::string> turnFailures;
     const std::optional<TurnFigures> turns =

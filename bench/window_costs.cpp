@@ -21,6 +21,7 @@
 
 #include "hosts/window/window_layout.h"
 #include "process_probe.h"
+#include "scratch_state.h"
 #include "xvfb/virtual_display.h"
 
 // Last: Xlib defines names such as Status as macros.
@@ -238,6 +239,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
+  const Bench::ScratchStateHome stateHome;
   XvfbTest::VirtualDisplay display;
   if (!display.Ready()) {
     std::fprintf(stderr, "window bench: no virtual display (Xvfb)\n");
