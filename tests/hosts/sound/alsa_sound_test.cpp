@@ -19,47 +19,18 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/sound/sound_host.h"
+#include "hosts/sound/speaker_playing.h"
 #include "hosts/sound/speaker_synth.h"
-#include "hosts/sound/tone_bursts.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "screen/console.h"
 
 namespace {
 
-void SleepUntil(double clockSeconds) {
-  const double wait = clockSeconds - Pc::MonotonicSeconds();
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-}
-
-long ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Threads:", 0) == 0) return std::stol(line.substr(8));
-  }
-  return -1;
-}
-
-struct Tone {
-  double frequencyHz = 0;
-  double ticks = 0;
-};
-
-// Queues tones as the console's Tone does; returns when the last ends.
-double Play(Pc::Speaker& speaker, std::initializer_list<Tone> tones) {
-  for (const Tone& tone : tones) {
-    SleepUntil(speaker.RoomAt(Pc::MonotonicSeconds()));
-    speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds());
-  }
-  return speaker.Schedule(Pc::MonotonicSeconds()).back().EndSeconds();
-}
-
-struct Heard {
-  double frequencyHz;
-  std::size_t samples;
-  std::optional<std::size_t> gapSamples;  // after the tone before, where the queue fixes it
-};
+using Testing::Heard;
+using Testing::Play;
+using Testing::SleepUntil;
+using Testing::ThreadCount;
 
 class AlsaSoundTest : public ::testing::Test {
  protected:
@@ -95,22 +66,9 @@ class AlsaSoundTest : public ::testing::Test {
                      PathFor("played.raw") + "\"\n  format raw\n}\n");
   }
 
-  // The tones in played.raw, at 48 kHz, on the device's clock: a tone may
-  // take a sample more or less than the synthesiser gives it from time 0.
+  // The tones in played.raw.
   void ExpectTones(std::initializer_list<Heard> expected) const {
-    const std::vector<float> samples = Testing::ReadInt16File(PathFor("played.raw"));
-    const std::vector<Testing::Burst> bursts = Testing::FindBursts(samples, 48000);
-    ASSERT_EQ(bursts.size(), expected.size());
-    for (std::size_t i = 0; i < bursts.size(); ++i) {
-      SCOPED_TRACE("tone " + std::to_string(i + 1));
-      const Heard& wanted = expected.begin()[i];
-      EXPECT_NEAR(bursts[i].frequencyHz, Hosts::SpeakerPitchHz(wanted.frequencyHz), bursts[i].frequencyToleranceHz);
-      EXPECT_NEAR(static_cast<double>(bursts[i].samples), static_cast<double>(wanted.samples), 2);
-      if (wanted.gapSamples) {
-        const double gap = static_cast<double>(bursts[i].firstSample) - static_cast<double>(bursts[i - 1].EndSample());
-        EXPECT_NEAR(gap, static_cast<double>(*wanted.gapSamples), 2);
-      }
-    }
+    Testing::ExpectTones(PathFor("played.raw"), expected);
   }
 
   std::filesystem::path folder;

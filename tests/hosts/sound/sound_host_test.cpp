@@ -26,10 +26,16 @@
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "screen/console.h"
-#include "hosts/sound/tone_bursts.h"
+#include "hosts/sound/speaker_playing.h"
 #include "hosts/test_watchdog.h"
 
 namespace {
+
+using Testing::ExpectTones;
+using Testing::Play;
+using Testing::SleepUntil;
+using Testing::ThreadCount;
+using Testing::Tone;
 
 // An environment variable set (or unset, for nullptr) for the scope; SDL
 // reads them when its audio starts.
@@ -146,26 +152,6 @@ class PipeRecorder {
   std::thread reader;
 };
 
-// The threads of this process, as the kernel counts them.
-long ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Threads:", 0) == 0) return std::stol(line.substr(8));
-  }
-  return -1;
-}
-
-struct Tone {
-  double frequencyHz = 0;
-  double ticks = 0;
-};
-
-void SleepUntil(double clockSeconds) {
-  const double wait = clockSeconds - Pc::MonotonicSeconds();
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-}
-
 // Whether holds() comes true within a generous time.
 template <typename Condition>
 bool Eventually(Condition holds) {
@@ -180,45 +166,10 @@ bool Eventually(Condition holds) {
 // Queues tones as the console's Tone does, on the host's clock; returns when
 // the last of them ends, as queued (a tone over is gone from the schedule
 // already, when this thread is held up past a short one's end).
-double Play(Pc::Speaker& speaker, std::initializer_list<Tone> tones) {
-  double endSeconds = 0;
-  for (const Tone& tone : tones) {
-    SleepUntil(speaker.RoomAt(Pc::MonotonicSeconds()));
-    endSeconds = speaker.Queue(tone.frequencyHz, tone.ticks, Pc::MonotonicSeconds()).EndSeconds();
-  }
-  return endSeconds;
-}
-
 const std::initializer_list<Tone> Click = {{400, 0.2}};
 const std::initializer_list<Tone> Fanfare = {{800, 0.1}, {32000, 0.1}, {800, 0.1}};
 const std::initializer_list<Tone> Buzz = {{150, 1}, {32000, 2}, {110, 4}};
 const std::initializer_list<Tone> BiosBeep = {{800, 0.25 * Pc::Speaker::TicksPerSecond}};
-
-struct Heard {
-  double frequencyHz;
-  std::size_t samples;
-  std::optional<std::size_t> gapSamples;  // after the tone before, where the queue fixes it
-};
-
-// The tones in a file the disk driver wrote at 48 kHz. On the device's clock
-// a tone may take a sample more or less than the synthesiser gives it from
-// time 0, and a split between two tones that touch is good to a sample or so.
-void ExpectTones(const std::string& path, std::initializer_list<Heard> expected) {
-  const std::vector<float> samples = Testing::ReadInt16File(path);
-  const std::vector<Testing::Burst> bursts = Testing::FindBursts(samples, 48000);
-  ASSERT_EQ(bursts.size(), expected.size());
-  for (std::size_t i = 0; i < bursts.size(); ++i) {
-    SCOPED_TRACE("tone " + std::to_string(i + 1));
-    const Testing::Burst& burst = bursts[i];
-    const Heard& wanted = expected.begin()[i];
-    EXPECT_NEAR(burst.frequencyHz, Hosts::SpeakerPitchHz(wanted.frequencyHz), burst.frequencyToleranceHz);
-    EXPECT_NEAR(static_cast<double>(burst.samples), static_cast<double>(wanted.samples), 2);
-    if (wanted.gapSamples) {
-      const double gap = static_cast<double>(burst.firstSample) - static_cast<double>(bursts[i - 1].EndSample());
-      EXPECT_NEAR(gap, static_cast<double>(*wanted.gapSamples), 2);
-    }
-  }
-}
 
 class SoundHostTest : public ::testing::Test {
  protected:
