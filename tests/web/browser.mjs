@@ -249,6 +249,24 @@ export function score(guess, hidden) {
   return [present, inPlace];
 }
 
+// From the title to the menu by keys: the mouse declined, the title's
+// wait for a key passed.
+export async function pastTitleWithoutMouse(page) {
+  await expectText(page, 5, 5, ' Do you want to use the');
+  await page.keyboard.press('n');
+  await expectText(page, 25, 2, 'Press any key to continue...');
+  await page.keyboard.press('Space');
+  await expectText(page, 10, 32, 'Play the Game');
+}
+
+// From the menu to the first name by keys, for so many players.
+export async function namesAsked(page, players) {
+  await page.keyboard.press('Enter');
+  await expectText(page, 14, 34, 'How many players?');
+  await page.keyboard.press(String(players));
+  await expectText(page, 16, 36, 'Enter the name(s)...');
+}
+
 // Plays a human turn in the given column as a player who reads the counts:
 // each guess agrees with every count so far; typed on the numeric keypad
 // when asked, or by enter, which types a guess and takes it. Returns the

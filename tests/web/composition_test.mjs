@@ -2,7 +2,7 @@
 // may change what it composed: the game gets the word as it stands, and
 // only what the game took is ever taken back.
 import assert from 'node:assert/strict';
-import { expectText, openPage, test } from './browser.mjs';
+import { namesAsked, openPage, pastTitleWithoutMouse, test } from './browser.mjs';
 
 // A word composed step by step, then committed, as the keyboard's browser
 // reports it.
@@ -30,15 +30,8 @@ async function expectNames(page, names) {
 test('a composed word reaches the game as committed; characters the game refused are not taken back', async () => {
   const { page, errors, close } = await openPage();
   try {
-    await expectText(page, 5, 5, ' Do you want to use the');
-    await page.keyboard.press('n');
-    await expectText(page, 25, 2, 'Press any key to continue...');
-    await page.keyboard.press('Space');
-    await expectText(page, 10, 32, 'Play the Game');
-    await page.keyboard.press('Enter');
-    await expectText(page, 14, 34, 'How many players?');
-    await page.keyboard.press('2');
-    await expectText(page, 16, 36, 'Enter the name(s)...');
+    await pastTitleWithoutMouse(page);
+    await namesAsked(page, 2);
     await page.focus('#typing');
     const cdp = await page.context().newCDPSession(page);
 

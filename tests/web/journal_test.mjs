@@ -5,19 +5,12 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { expectText, openPage, score, test, textAt } from './browser.mjs';
+import { expectText, namesAsked, openPage, pastTitleWithoutMouse, score, test, textAt } from './browser.mjs';
 
 // Ann alone, without the computer, her first guess 123 taken.
 async function firstGuessTaken(page) {
-  await expectText(page, 5, 5, ' Do you want to use the');
-  await page.keyboard.press('n');
-  await expectText(page, 25, 2, 'Press any key to continue...');
-  await page.keyboard.press('Space');
-  await expectText(page, 10, 32, 'Play the Game');
-  await page.keyboard.press('Enter');
-  await expectText(page, 14, 34, 'How many players?');
-  await page.keyboard.press('1');
-  await expectText(page, 16, 36, 'Enter the name(s)...');
+  await pastTitleWithoutMouse(page);
+  await namesAsked(page, 1);
   await page.keyboard.type('Ann');
   await page.keyboard.press('Enter');
   await expectText(page, 20, 44, 'Can I play, too?  y/n');
@@ -125,11 +118,7 @@ test('a journal of the terminal plays back on the page to the terminal\'s last s
 // reload, begin afresh; nothing is set aside.
 test('after the quit, the page starts a new game, also after a reload', async () => {
   const { page, errors } = await openPage();
-  await expectText(page, 5, 5, ' Do you want to use the');
-  await page.keyboard.press('n');
-  await expectText(page, 25, 2, 'Press any key to continue...');
-  await page.keyboard.press('Space');
-  await expectText(page, 10, 32, 'Play the Game');
+  await pastTitleWithoutMouse(page);
   await page.keyboard.press('ArrowUp');
   await page.keyboard.press('Enter');
   await expectText(page, 17, 32, 'Are you sure?  y/n');

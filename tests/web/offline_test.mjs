@@ -5,7 +5,7 @@ import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { expectText, openPage, test, TestPage } from './browser.mjs';
+import { expectText, openPage, pastTitleWithoutMouse, test, TestPage } from './browser.mjs';
 
 const workerVersion = (text) => /const Version = '([0-9a-f]+)';/.exec(text)?.[1];
 
@@ -31,11 +31,7 @@ test('visited once, the page loads and plays with its server gone', async () => 
     await server.close();
     await context.setOffline(true);
     await page.reload();
-    await expectText(page, 5, 5, ' Do you want to use the');
-    await page.keyboard.press('n');
-    await expectText(page, 25, 2, 'Press any key to continue...');
-    await page.keyboard.press('Space');
-    await expectText(page, 10, 32, 'Play the Game');
+    await pastTitleWithoutMouse(page);
   } finally {
     await close();
   }

@@ -2,17 +2,9 @@
 // keys, clicks, the quit and a new start, and the tones of a round.
 import assert from 'node:assert/strict';
 import {
-  cellPoint, clickCell, expectPointerAt, expectText, openPage, pitchOf, playTurn, secondsOf, snapshot, tapCell, test,
-  textAt, tones,
+  cellPoint, clickCell, expectPointerAt, expectText, namesAsked, openPage, pastTitleWithoutMouse, pitchOf, playTurn, secondsOf,
+  snapshot, tapCell, test, textAt, tones,
 } from './browser.mjs';
-
-async function pastTitleWithoutMouse(page) {
-  await expectText(page, 5, 5, ' Do you want to use the');
-  await page.keyboard.press('n');
-  await expectText(page, 25, 2, 'Press any key to continue...');
-  await page.keyboard.press('Space');
-  await expectText(page, 10, 32, 'Play the Game');
-}
 
 // The pitches and lengths the page was asked to play since a count of tones.
 async function tonesSince(page, count) {
@@ -75,10 +67,7 @@ test('a game against the computer with keys, its round heard tone by tone', asyn
     assert.equal(await page.evaluate(() => ZifferonPage.soundOn()), false);
     await pastTitleWithoutMouse(page);
     await page.waitForFunction(() => ZifferonPage.soundOn());
-    await page.keyboard.press('Enter');
-    await expectText(page, 14, 34, 'How many players?');
-    await page.keyboard.press('1');
-    await expectText(page, 16, 36, 'Enter the name(s)...');
+    await namesAsked(page, 1);
     await page.keyboard.type('Ann');
     await page.keyboard.press('Enter');
     await expectText(page, 20, 44, 'Can I play, too?  y/n');
